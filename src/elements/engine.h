@@ -1,0 +1,57 @@
+// The satellite engine: the single entry through which the program reaches
+// satellites. It owns the element table, loads it from the element file,
+// refreshes it from two-line elements, lists it, and ends every call with
+// the look angles of one satellite.
+#pragma once
+
+#include <string>
+
+#include "elements/element_set.h"
+#include "orbit/look_angles.h"
+#include "textio/numbers.h"
+
+namespace korvel {
+
+struct Pc;
+
+enum class EngineOperation { Compute = 0, ImportTwoLine = 1, ListSatellites = 2 };
+enum class EngineState { Fresh, Prepared, Loaded };
+
+struct SatelliteEngine {
+  EngineState state = EngineState::Fresh;
+  ElementTable table;
+  // The site of the next computation; set by the caller before each call.
+  Single SiteLatitude = 0;
+  Single SiteLongitude = 0;
+  // The observer's UTC offset in effect, hours (time base).
+  Single utcOffset = 0;
+  // Engine computations made (look-angle computations), for measurements.
+  long computations = 0;
+};
+
+struct EngineResult {
+  bool computable = false;  // false: no slot, or the set cannot be propagated
+  int slot = 0;             // the slot computed (when the number named one)
+  LookAngles angles{0, 0, 0};
+  std::string objectName;   // the slot's five-character name
+};
+
+// One engine call: the operation, then the look angles of the satellite
+// number's slot from (SiteLatitude, SiteLongitude) at timeOffset days after
+// the clock's present moment. `objectName` is the name passed in (the
+// two-line import shows it before the file's first line).
+EngineResult callEngine(Pc& pc, SatelliteEngine& engine, EngineOperation operation,
+                        Double satelliteNumber, Single timeOffset,
+                        const std::string& objectName);
+
+// The slot a satellite number names (nearest whole, halves to even), or -1.
+int slotOf(Double satelliteNumber);
+
+// Parts of the engine's operations (element file, import, list).
+void loadElementFile(Pc& pc, ElementTable& table);
+void writeElementFile(const ElementTable& table);
+void askSaveElementFile(Pc& pc, const ElementTable& table);
+void importTwoLineFile(Pc& pc, ElementTable& table, int searchLimit, const std::string& objectName);
+void listSatellites(Pc& pc, const ElementTable& table);
+
+}  // namespace korvel

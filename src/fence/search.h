@@ -1,0 +1,57 @@
+// The crossing search: steps time forward and finds the beam crossings of
+// the fence that the observer can see.
+#pragma once
+
+#include <string>
+
+#include "elements/engine.h"
+#include "fence/sites.h"
+#include "textio/files.h"
+#include "textio/numbers.h"
+
+namespace korvel {
+
+struct Pc;
+
+inline constexpr int STEP_LIMIT = 5000;
+inline constexpr int END_OF_LIST = 9000;
+inline constexpr Single NEAR_STEP = 2e-5f;
+inline constexpr Single FINE_STEP = 5e-6f;
+
+struct Crossing {
+  std::string objectName;
+  Single timeOffset = 0;
+  LookAngles fence{0, 0, 0};
+  LookAngles observer{0, 0, 0};
+  LookAngles secondary{0, 0, 0};
+  Single signalFence = 0;      // dB, via the fence transmitter
+  Single signalSecondary = 0;  // dB, via the secondary transmitter
+};
+
+// Everything one run of the search works with.
+struct SearchRun {
+  OutputMode mode = OutputMode::Screen;
+  const FenceSite* fenceTransmitter = &FENCE_TRANSMITTER;
+  const FenceSite* secondarySite = nullptr;
+  const ObserverSite* observer = nullptr;
+  OutputFile* report = nullptr;  // KORVEL.OUT in File mode
+  Single elevationScale = 1.6f;  // from the plot frame
+};
+
+// How the search ended.
+enum class SearchEnd { QuitKey, StepLimit, EndOfList, NotComputable };
+
+// Runs until "Q", the step limit or the end of the list (Next mode).
+// Changes timeOffset, searchStep and (Next mode) satelliteNumber.
+SearchEnd searchCrossings(Pc& pc, SatelliteEngine& engine, const SearchRun& run,
+                          Single& satelliteNumber, Single& timeOffset, Single& searchStep,
+                          std::string& objectName);
+
+// Signal estimate in dB of the two ranges (km).
+Single signalDb(Single rangeA, Single rangeB);
+// The closing notice of a run without (further) visible crossings.
+void noVisibilityNotice(Pc& pc, int count, const std::string& objectName);
+// The notice for a satellite the engine cannot compute.
+void notComputableNotice(Pc& pc, Single satelliteNumber);
+
+}  // namespace korvel

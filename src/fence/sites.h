@@ -1,0 +1,31 @@
+// Sites: the fence transmitters and the observer.
+#pragma once
+
+#include <string>
+
+#include "textio/numbers.h"
+
+namespace korvel {
+
+struct FenceSite {
+  std::string name;
+  Single latitude = 0;   // degrees north
+  Single longitude = 0;  // degrees west (positive west)
+};
+
+struct ObserverSite {
+  Single latitude = 0;   // degrees north
+  Single longitude = 0;  // degrees west
+  Single utcOffset = 0;  // hours, daylight-saving hour included
+};
+
+inline const FenceSite FENCE_TRANSMITTER{"", 33.54f, 98.76f};
+inline const FenceSite JORDAN_ALA{"Jordan Ala", 32.65f, 86.25f};
+inline const FenceSite GILA_RIVER{"Gila River AZ", 33.1f, 112.0f};
+
+inline constexpr Single ONE_MINUTE = 0.0006944f;
+inline constexpr Single SIGNAL_CONSTANT = 2.2e10f;
+
+enum class OutputMode { Screen, File, Next, Plot };
+
+}  // namespace korvel

@@ -1,0 +1,30 @@
+// What a text terminal shows for each cell of the screen model: a Unicode
+// character and a colour. Text cells through code page 437; graphics cells
+// as character graphics of their pixels.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "textio/screen.h"
+
+namespace korvel {
+
+struct ViewCell {
+  char32_t glyph = U' ';
+  std::uint8_t colour = 7;
+  bool operator==(const ViewCell&) const = default;
+};
+
+// Code page 437 glyph of a character code; control codes become their
+// glyphs too, so no byte reaches a terminal as a control sequence.
+char32_t cp437Glyph(std::uint8_t code);
+// The view of cell (row, column), 1-based.
+ViewCell viewCell(const Screen& screen, int row, int column);
+// The view of a graphics cell without text: character graphics of its
+// 8x8 pixels in their commonest colour.
+ViewCell graphicsViewCell(const Screen& screen, int row, int column);
+// UTF-8 of a code point.
+void appendUtf8(std::string& out, char32_t c);
+
+}  // namespace korvel

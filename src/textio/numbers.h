@@ -1,0 +1,33 @@
+// The two number kinds of the system and the whole-number conversions.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+namespace korvel {
+
+using Single = float;
+using Double = double;
+
+// How a number is held, and so how it is written.
+enum class NumberKind { Single, Double };
+
+// A number together with its kind, for print items and record items.
+struct Number {
+  Double value;
+  NumberKind kind;
+};
+
+inline Number single(Single v) { return {v, NumberKind::Single}; }
+inline Number dbl(Double v) { return {v, NumberKind::Double}; }
+
+// Nearest whole number, halves to the even neighbour; 16-bit result.
+std::int16_t roundToWhole(Double v);
+// Nearest whole number, halves to even, without the 16-bit cut.
+std::int32_t roundToWhole32(Double v);
+// Largest whole number not above v.
+inline Double integerPart(Double v) { return std::floor(v); }
+// The fraction dropped toward zero.
+inline Double truncateWhole(Double v) { return std::trunc(v); }
+
+}  // namespace korvel
