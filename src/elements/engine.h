@@ -31,7 +31,7 @@ struct SatelliteEngine {
 
 struct EngineResult {
   bool computable = false;  // false: no slot, or the set cannot be propagated
-  int slot = 0;             // the slot computed (when the number named one)
+  int slot = -1;            // the slot the number names, -1 when it names none
   LookAngles angles{0, 0, 0};
   std::string objectName;   // the slot's five-character name
 };

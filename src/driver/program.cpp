@@ -1,0 +1,125 @@
+#include "driver/program.h"
+
+#include <optional>
+
+#include "fence/plot.h"
+#include "fence/report.h"
+#include "fence/search.h"
+#include "textio/devices/png_writer.h"
+#include "textio/files.h"
+#include "textio/pc.h"
+#include "textio/text_rules.h"
+
+namespace korvel {
+
+namespace {
+
+constexpr std::string_view REPORT_FILE = "KORVEL.OUT";
+constexpr std::string_view PLOT_PICTURE = "KORVEL.PNG";
+
+void printLine(Pc& pc, std::string_view text) {
+  const TextSink console = TextSink::of(pc);
+  printItem(console, text);
+  endLine(console);
+}
+
+// Closes the report file however the run ends, so an interrupted run keeps
+// what it wrote and no handle outlives the run.
+struct ReportGuard {
+  std::optional<OutputFile> file;
+  ~ReportGuard() {
+    if (file) abandonOutput(*file);
+  }
+};
+
+}  // namespace
+
+FenceSite chooseSecondarySite(Single observerLongitude) {
+  // West of 98 degrees the western site, east of it the eastern one. An
+  // observer on 98 itself gets the nearer one, the eastern site.
+  FenceSite site;
+  if (observerLongitude < 98) site = JORDAN_ALA;
+  if (observerLongitude > 98) site = GILA_RIVER;
+  if (observerLongitude == 98) site = JORDAN_ALA;
+  return site;
+}
+
+bool outputModeOf(const std::string& answer, OutputMode& mode) {
+  if (answer == "Q") return false;
+  if (answer == "F") mode = OutputMode::File;
+  else if (answer == "N") mode = OutputMode::Next;
+  else if (answer == "P") mode = OutputMode::Plot;
+  else mode = OutputMode::Screen;
+  return true;
+}
+
+void runOnce(Pc& pc, Program& program, OutputMode mode) {
+  SatelliteEngine& engine = program.engine;
+  ReportGuard report;
+  if (mode == OutputMode::File) report.file = openOutput(REPORT_FILE);
+
+  const TextSink console = TextSink::of(pc);
+  endLine(console);
+  printLine(pc, "Loading Satellites");
+  callEngine(pc, engine, EngineOperation::Compute, 1, 0, program.objectName);
+  callEngine(pc, engine, EngineOperation::ListSatellites, 1, 0, program.objectName);
+  endLine(console);
+
+  std::string selection;
+  if (mode != OutputMode::Next) selection = promptLine(pc, "Select visible Satellite if not ISS");
+  program.satelliteNumber = selection.empty() ? 1.0f : static_cast<Single>(parseNumber(selection));
+
+  const EngineResult chosen = callEngine(pc, engine, EngineOperation::Compute,
+                                         program.satelliteNumber, 0, program.objectName);
+  if (chosen.slot >= 0) program.objectName = chosen.objectName;
+  if (program.freshElements)
+    callEngine(pc, engine, EngineOperation::ImportTwoLine, 1, 0, program.objectName);
+
+  endLine(console);
+  printLine(pc, "Hit 'Q' at any time to STOP...");
+  endLine(console);
+
+  SearchRun run;
+  run.mode = mode;
+  run.secondarySite = &program.secondarySite;
+  run.observer = &program.observer;
+  run.report = report.file ? &*report.file : nullptr;
+  if (mode == OutputMode::Plot) {
+    run.elevationScale = drawPlotFrame(pc, program.observer.latitude, program.observer.longitude,
+                                       program.objectName, program.secondarySite.name);
+  } else {
+    writeReportHeader(pc, mode, run.report);
+  }
+
+  searchCrossings(pc, engine, run, program.satelliteNumber, program.timeOffset,
+                  program.searchStep, program.objectName);
+
+  // End of the run.
+  if (report.file) {
+    closeOutput(*report.file);
+    report.file.reset();
+  }
+  setColour(pc.screen, 7);
+  if (mode == OutputMode::Plot) writeScreenPng(pc.screen, std::string(PLOT_PICTURE));
+  showHelpScreen(pc);
+  program.timeOffset = 0;
+}
+
+void runProgram(Pc& pc, Program& program) {
+  showHelpScreen(pc);
+  std::string freshAnswer;
+  program.observer = askObserverSite(pc, freshAnswer);
+  program.freshElements = capitalise(freshAnswer) == "Y";
+  program.engine.utcOffset = program.observer.utcOffset;
+  program.secondarySite = chooseSecondarySite(program.observer.longitude);
+
+  for (;;) {
+    const std::string answer =
+        capitalise(promptLine(pc, "Select output, SCREEN, FILE, NEXT, PLOT, or Quit [S]"));
+    OutputMode mode;
+    if (!outputModeOf(answer, mode)) return;
+    runOnce(pc, program, mode);
+  }
+}
+
+}  // namespace korvel
