@@ -15,6 +15,7 @@ void blankRow(TextRow& row, int colour) {
 // Rows 1 to 24 move up by one; row 24 becomes blank, row 25 stays.
 void scrollTextArea(Screen& s) {
   s.scrolledOff.push_back(s.rows[0]);
+  if (s.history) s.history->push_back(s.rows[0]);
   std::move(s.rows.begin() + 1, s.rows.begin() + Screen::SCROLL_ROWS, s.rows.begin());
   blankRow(s.rows[Screen::SCROLL_ROWS - 1], 7);
   if (s.graphics) scrollPixels(s);
@@ -23,6 +24,14 @@ void scrollTextArea(Screen& s) {
 }  // namespace
 
 void clearScreen(Screen& s) {
+  if (s.history) {
+    int last = Screen::ROWS;
+    const auto blank = [](const TextRow& r) {
+      return std::all_of(r.begin(), r.end(), [](const Cell& c) { return c.code == ' '; });
+    };
+    while (last > 0 && blank(s.rows[last - 1])) --last;
+    s.history->insert(s.history->end(), s.rows.begin(), s.rows.begin() + last);
+  }
   for (TextRow& r : s.rows) blankRow(r, 7);
   s.row = 1;
   s.column = 1;

@@ -38,7 +38,11 @@ struct Screen {
 
   // Rows that scrolled off the top of the text area since a device last
   // took them; the terminal view moves them into the terminal's scrollback.
-  std::vector<TextRow> scrolledOff;
+  mutable std::vector<TextRow> scrolledOff;  // a view takes them from a const Screen
+  // When set, every row that leaves the screen (scrolled off the top, or
+  // still holding text when the screen is cleared) is appended here, so a
+  // headless run can be read back whole.
+  std::vector<TextRow>* history = nullptr;
   // Raised by every change, so a device can tell when to draw.
   std::uint64_t version = 0;
 };

@@ -25,6 +25,7 @@ class Session {
     previous_ = std::filesystem::current_path();
     std::filesystem::current_path(directory_);
     pc.device = &device;
+    pc.screen.history = &history;
     pc.clock.fixed = LocalTime{2008, 9, 20, 12, 0, 0, 0};
   }
   ~Session() {
@@ -52,10 +53,10 @@ class Session {
     }
   }
   std::string row(int r) const { return rowText(pc.screen, r); }
-  // Every row still on the screen and every row scrolled off, in order.
+  // Every row that left the screen and every row still on it, in order.
   std::string transcript() const {
     std::string text;
-    for (const TextRow& r : pc.screen.scrolledOff) {
+    for (const TextRow& r : history) {
       std::string line;
       for (const Cell& c : r) line.push_back(static_cast<char>(c.code));
       line.erase(line.find_last_not_of(' ') + 1);
@@ -75,6 +76,7 @@ class Session {
   }
   std::filesystem::path directory() const { return directory_; }
 
+  std::vector<TextRow> history;
   ScriptedDevice device;
   Pc pc;
   Program program;

@@ -120,7 +120,9 @@ TEST(Menu, AnswersSelectModes) {
   for (const Case& c : cases) {
     OutputMode mode = OutputMode::Screen;
     EXPECT_EQ(outputModeOf(c.answer, mode), c.runs) << c.answer;
-    if (c.runs) EXPECT_EQ(mode, c.mode) << c.answer;
+    if (c.runs) {
+      EXPECT_EQ(mode, c.mode) << c.answer;
+    }
   }
 }
 

@@ -1,0 +1,110 @@
+// Secular propagation of an element set. Widths and rounding follow the
+// rule stated in time_base.cpp: t, the elapsed time, the current mean motion
+// and the revolution count are doubles, every other quantity is a float
+// assigned once per step from a formula evaluated in double.
+#include "orbit/propagation.h"
+
+#include <cmath>
+
+namespace korvel {
+
+namespace {
+
+constexpr Double AXIS_CONSTANT = 7.5369793E13;  // a^3 * n^2, km^3 rev^2 / day^2
+constexpr Double ONE_THIRD = 0.3333333333333333;
+constexpr Double EARTH_RADIUS = 6378.16;        // km
+constexpr Double OBLATENESS_RATE = 9.95;        // degrees per day
+constexpr Double TWO_PI = 6.283185307;
+constexpr Double DEG_TO_RAD = 0.0174532925199433;
+constexpr Single KEPLER_TOLERANCE = 1E-6F;      // radians
+// Newton's method in single precision ends within 8 iterations up to an
+// eccentricity of 0.99. Closer to 1 it can wander for a long time before
+// it lands (over 1700 iterations seen) or circle forever; the bound lies
+// well above every wander seen, and only stops the sets that never end.
+constexpr int KEPLER_ITERATION_LIMIT = 10000;
+
+bool finite(Double v) { return std::isfinite(v); }
+
+bool finiteElements(const ElementSet& s) {
+  return finite(s.epochDay) && finite(s.inclination) && finite(s.rightAscension) &&
+         finite(s.eccentricity) && finite(s.argumentOfPerigee) && finite(s.meanAnomaly) &&
+         finite(s.meanMotion) && finite(s.decayRate) && finite(s.epochRevolution);
+}
+
+}  // namespace
+
+std::optional<InertialPosition> propagateSatellite(const ElementSet& set, Double t) {
+  if (!finiteElements(set) || !finite(t)) return std::nullopt;
+  const Double e = set.eccentricity;
+  if (!(std::fabs(e) < 1)) return std::nullopt;  // no ellipse
+
+  const Double dt = t - set.epochDay;
+  const Double n = set.meanMotion + 2 * set.decayRate * dt;
+  if (!(n > 0)) return std::nullopt;
+
+  const Single a = static_cast<Single>(std::pow(AXIS_CONSTANT / (n * n), ONE_THIRD));
+  if (!(a > 0) || !finite(a)) return std::nullopt;
+  const Single beta = static_cast<Single>(1 - e * e);
+  const Single rootBeta = static_cast<Single>(std::sqrt(static_cast<Double>(beta)));
+
+  // First-order oblateness: the node regresses and the perigee advances.
+  const Single k = static_cast<Single>(
+      OBLATENESS_RATE * std::pow(EARTH_RADIUS / a, 3.5) /
+      (static_cast<Double>(beta) * static_cast<Double>(beta)));
+  const Double i0 = set.inclination;
+  const Single si = static_cast<Single>(std::sin(i0 * DEG_TO_RAD));
+  const Single ci = static_cast<Single>(std::cos(i0 * DEG_TO_RAD));
+  const Double kd = k;
+  const Double cid = ci;
+  const Single node = static_cast<Single>(set.rightAscension - kd * cid * dt);
+  const Single perigee =
+      static_cast<Single>(set.argumentOfPerigee + kd * (2.5 * (cid * cid) - 0.5) * dt);
+
+  // Perigee direction P and the in-plane direction Q a quarter turn ahead.
+  const Double sO = static_cast<Single>(std::sin(node * DEG_TO_RAD));
+  const Double cO = static_cast<Single>(std::cos(node * DEG_TO_RAD));
+  const Double sw = static_cast<Single>(std::sin(perigee * DEG_TO_RAD));
+  const Double cw = static_cast<Single>(std::cos(perigee * DEG_TO_RAD));
+  const Double sid = si;
+  const Single px = static_cast<Single>(cw * cO - sw * sO * cid);
+  const Single py = static_cast<Single>(cw * sO + sw * cO * cid);
+  const Single pz = static_cast<Single>(sw * sid);
+  const Single qx = static_cast<Single>(-sw * cO - cw * sO * cid);
+  const Single qy = static_cast<Single>(-sw * sO + cw * cO * cid);
+  const Single qz = static_cast<Single>(cw * sid);
+
+  // Revolutions since the epoch's revolution zero; its fraction is the
+  // mean anomaly.
+  const Double r = (set.decayRate * dt + set.meanMotion) * dt +
+                   (static_cast<Double>(set.meanAnomaly) / 360 + set.epochRevolution);
+  const Single m = static_cast<Single>((r - std::floor(r)) * TWO_PI);
+
+  // Kepler's equation by Newton's method. The position uses the sine and
+  // cosine of the last iterate before its final correction.
+  const Double md = m;
+  Single ea = static_cast<Single>(md + e * std::sin(md) + 0.5 * (e * e) * std::sin(2 * md));
+  Single s = 0, c = 0;
+  bool converged = false;
+  for (int i = 0; i < KEPLER_ITERATION_LIMIT && !converged; ++i) {
+    const Double ead = ea;
+    s = static_cast<Single>(std::sin(ead));
+    c = static_cast<Single>(std::cos(ead));
+    const Single d = static_cast<Single>(1 - e * static_cast<Double>(c));
+    const Single f = static_cast<Single>((ead - e * static_cast<Double>(s)) - md);
+    ea = static_cast<Single>(ead - static_cast<Double>(f) / static_cast<Double>(d));
+    converged = std::fabs(f) < KEPLER_TOLERANCE;
+  }
+  if (!converged) return std::nullopt;
+
+  const Double ad = a;
+  const Double X = static_cast<Single>(ad * (static_cast<Double>(c) - e));
+  const Double Y = static_cast<Single>(ad * static_cast<Double>(rootBeta) * static_cast<Double>(s));
+  const Double pxd = px, pyd = py, pzd = pz, qxd = qx, qyd = qy, qzd = qz;
+  const InertialPosition pos{static_cast<Single>(pxd * X + qxd * Y),
+                             static_cast<Single>(pyd * X + qyd * Y),
+                             static_cast<Single>(pzd * X + qzd * Y)};
+  if (!finite(pos.x) || !finite(pos.y) || !finite(pos.z)) return std::nullopt;
+  return pos;
+}
+
+}  // namespace korvel

@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include "text_shape.h"
+#include "textio/headless.h"
+#include "textio/pc.h"
+#include "textio/run_time_error.h"
+
+namespace korvel {
+namespace {
+
+TEST(RunTimeError, ReportLine) {
+  EXPECT_EQ(runTimeErrorLine({"File not found", "1A2B:0042"}),
+            "File not found in module KORVEL   at address 1A2B:0042");
+}
+
+TEST(RunTimeError, RaisedWithACodeLocation) {
+  try {
+    raiseError(errors::OVERFLOW);
+    FAIL();
+  } catch (const RunTimeError& e) {
+    EXPECT_EQ(e.text, "Overflow");
+    EXPECT_TRUE(testing::hasShape(e.location, "FFFF:FFFF")) << e.location;
+  }
+}
+
+TEST(RunTimeError, ReportDropsTypedKeysAndAwaitsOne) {
+  ScriptedDevice device;
+  device.answers = {"x", "never read"};
+  Pc pc;
+  pc.device = &device;
+  typeText(pc.keys, "typed ahead");
+  writeText(pc.screen, "Loading");
+  reportRunTimeError(pc, {"Input past end of file", "0001:0002"});
+  EXPECT_EQ(rowText(pc.screen, 1), "Loading");
+  EXPECT_EQ(rowText(pc.screen, 2), "Input past end of file in module KORVEL   at address 0001:0002");
+  EXPECT_EQ(rowText(pc.screen, 3), "Hit any key to return to system");
+  EXPECT_EQ(device.answers.size(), 1u);  // one key awaited
+}
+
+TEST(RunTimeError, ReportReturnsWhenInputEnds) {
+  ScriptedDevice device;
+  Pc pc;
+  pc.device = &device;
+  reportRunTimeError(pc, {"Overflow", "0001:0002"});
+  EXPECT_EQ(rowText(pc.screen, 1), "Overflow in module KORVEL   at address 0001:0002");
+}
+
+}  // namespace
+}  // namespace korvel
