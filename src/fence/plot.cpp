@@ -1,0 +1,125 @@
+#include "fence/plot.h"
+
+#include <string>
+
+#include "textio/graphics.h"
+#include "textio/pc.h"
+#include "textio/text_rules.h"
+
+namespace korvel {
+
+namespace {
+
+constexpr Single ELEVATION_SCALE = 1.6f;  // pixels per degree of elevation
+
+// The pixel column of an azimuth: 0 degrees at x = 8, 1.6 pixels a degree.
+Single azimuthX(Single azimuth) { return static_cast<Single>(1.6f * double{azimuth} + 8.0); }
+
+// Pixel row of an elevation (0 degrees on the axis at y = 144).
+Single elevationY(Single elevation, Single elevationScale) {
+  return static_cast<Single>(144.0 - double{elevationScale} * double{elevation});
+}
+
+// Pixel row of a signal in dB (0 dB at the top, -36 dB on the axis).
+Single signalY(Single signal) { return static_cast<Single>(-4.0 * double{signal}); }
+
+void printAt(Pc& pc, int row, int column, std::string_view text) {
+  locate(pc.screen, row, column);
+  const TextSink console = TextSink::of(pc);
+  printItem(console, text);
+  endLine(console);
+}
+
+}  // namespace
+
+Single drawPlotFrame(Pc& pc, Single observerLatitude, Single observerLongitude,
+                     std::string_view objectName, std::string_view secondaryName) {
+  Screen& s = pc.screen;
+  const TextSink console = TextSink::of(pc);
+
+  enterGraphicsMode(s);
+  // The labels printed before the frame names a colour are white, like the
+  // rest of the labels.
+  setColour(s, 15);
+
+  locate(s, 20, 1);
+  printItem(console, "000  025  050  075  100  125  150  175  200  225  250  275  300  325  350  ");
+
+  for (Single a = 0; a <= 360; a = static_cast<Single>(double{a} + 25.0)) {
+    const Single x = azimuthX(a);
+    drawLine(s, x, 144, x, 150, 15);  // tick
+    drawLine(s, x, 144, x, 1, 8);     // grid line
+  }
+
+  const Single elevationScale = ELEVATION_SCALE;
+  for (Single e = 0; e <= 90; e = static_cast<Single>(double{e} + 10.0)) {
+    const Single y = static_cast<Single>(double{elevationScale} * double{e});
+    drawLine(s, 1, y, 640, y, 8);
+    const int row = roundToWhole(19.0 - double{e} / 5.0);
+    const std::string label = numberText(e);
+    printAt(pc, row, 1, std::string_view(label).substr(label[0] == ' ' ? 1 : 0));
+    setColour(s, 14);
+    locate(s, row, 77);
+    printNumber(console, static_cast<Single>(double{e} * 36.0 / 90.0 - 36.0));
+    endLine(console);
+    setColour(s, 15);
+  }
+
+  drawLine(s, 1, 144, 640, 144, 15);  // horizontal axis
+
+  setColour(s, 7);
+  printAt(pc, 1, 5, "ELEVATION");
+  setColour(s, 14);
+  printAt(pc, 1, 74, "dB");
+  setColour(s, 15);
+
+  // Legend: each key's colour box and its text.
+  drawBox(s, 1, 170, 40, 173, 10);
+  printAt(pc, 22, 9, "KORVEL   EL");
+  drawBox(s, 1, 178, 40, 181, 12);
+  printAt(pc, 23, 9, "Observer EL");
+  drawBox(s, 220, 170, 260, 173, 14);
+  printAt(pc, 22, 39, "SIG fm KORVEL");
+  drawBox(s, 220, 178, 260, 181, 13);
+  locate(s, 23, 39);
+  printItem(console, "SIG fm ");
+  printItem(console, secondaryName);
+  endLine(console);
+
+  locate(s, 1, 30);
+  printItem(console, "NAVKORVEL ");
+  printItem(console, objectName);
+  printItem(console, " INTERCEPTS");
+  endLine(console);
+
+  printAt(pc, 2, 35, "Tev Strimbek, QZ0VLT");
+
+  locate(s, 22, 65);
+  printItem(console, "Observer");
+  printNumber(console, observerLatitude);
+  printItem(console, "N");
+  endLine(console);
+  locate(s, 23, 65);
+  printItem(console, "Observer");
+  printNumber(console, observerLongitude);
+  printItem(console, "W");
+  endLine(console);
+
+  locate(s, 25, 1);
+  printItem(console, "Hit 'Q' at any time to STOP...");
+  return elevationScale;
+}
+
+void plotCrossingMarks(Pc& pc, Single observerAzimuth, Single observerElevation,
+                       Single fenceElevation, Single signalFence, Single signalSecondary,
+                       std::string_view objectName, Single elevationScale) {
+  Screen& s = pc.screen;
+  const Single x = azimuthX(observerAzimuth);
+  drawCircle(s, x, elevationY(observerElevation, elevationScale), 1, 12);
+  drawCircle(s, x, elevationY(fenceElevation, elevationScale), 1, 10);
+  drawCircle(s, x, signalY(signalFence), 1, 14);
+  drawCircle(s, x, signalY(signalSecondary), 1, 13);
+  printAt(pc, 1, 40, objectName);
+}
+
+}  // namespace korvel

@@ -1,0 +1,36 @@
+// Character graphics of the graphics screen for a text terminal: each 8x8
+// cell becomes one Unicode braille character of 2x4 dots, a dot for each
+// 4x2-pixel block, lit when any pixel of the block is.
+#include <array>
+
+#include "textio/devices/cell_view.h"
+#include "textio/graphics.h"
+
+namespace korvel {
+
+namespace {
+
+// Braille dot bits by block column (0 left, 1 right) and block row (0..3).
+constexpr int DOT_BITS[2][4] = {{0x01, 0x02, 0x04, 0x40}, {0x08, 0x10, 0x20, 0x80}};
+
+}  // namespace
+
+ViewCell graphicsViewCell(const Screen& screen, int row, int column) {
+  std::array<int, 16> counts{};
+  int dots = 0;
+  const int left = (column - 1) * 8, top = (row - 1) * 8;
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) {
+      const int c = pixelAt(screen, left + x, top + y);
+      if (c <= 0) continue;
+      ++counts[c];
+      dots |= DOT_BITS[x / 4][y / 2];
+    }
+  if (dots == 0) return ViewCell{U' ', 7};
+  int best = 1;
+  for (int c = 2; c < 16; ++c)
+    if (counts[c] > counts[best]) best = c;
+  return ViewCell{static_cast<char32_t>(0x2800 + dots), static_cast<std::uint8_t>(best)};
+}
+
+}  // namespace korvel

@@ -1,0 +1,56 @@
+// Graphics cells on a text terminal: braille dots of each cell's pixels in
+// the cell's commonest colour.
+#include <gtest/gtest.h>
+
+#include "textio/devices/cell_view.h"
+#include "textio/graphics.h"
+
+namespace korvel {
+namespace {
+
+TEST(GraphicsCells, BrailleDotsOfTheCellsPixels) {
+  struct Case {
+    const char* what;
+    int x1, y1, x2, y2;  // a box in cell (2, 3): x 16..23, y 8..15
+    char32_t glyph;
+  };
+  const Case cases[] = {
+      {"nothing", -1, -1, -1, -1, U' '},
+      {"top pixel row", 16, 8, 23, 8, U'\u2809'},            // dots 1 and 4
+      {"bottom right pixel", 23, 15, 23, 15, U'\u2880'},     // dot 8
+      {"left column", 16, 8, 16, 15, U'\u2847'},             // dots 1 2 3 7
+      {"whole cell", 16, 8, 23, 15, U'\u28FF'},
+      {"right half of row 3", 20, 12, 23, 13, U'\u2820'},    // dot 6
+  };
+  for (const Case& c : cases) {
+    Screen s;
+    enterGraphicsMode(s);
+    if (c.x1 >= 0) drawBox(s, c.x1, c.y1, c.x2, c.y2, 10);
+    const ViewCell v = graphicsViewCell(s, 2, 3);
+    EXPECT_EQ(v.glyph, c.glyph) << c.what;
+    if (c.x1 >= 0) {
+      EXPECT_EQ(v.colour, 10) << c.what;
+    }
+  }
+}
+
+TEST(GraphicsCells, CommonestColourWinsAndTextStaysText) {
+  Screen s;
+  enterGraphicsMode(s);
+  drawLine(s, 0, 0, 7, 0, 8);     // grid: 8 grey pixels
+  drawCircle(s, 4, 4, 1, 12);     // mark: 3 red pixels
+  EXPECT_EQ(graphicsViewCell(s, 1, 1).colour, 8);
+  drawBox(s, 0, 2, 7, 3, 12);
+  EXPECT_EQ(graphicsViewCell(s, 1, 1).colour, 12);
+  // a cell holding a character shows the character
+  locate(s, 1, 1);
+  setColour(s, 14);
+  putCharacter(s, 'Q');
+  EXPECT_EQ(viewCell(s, 1, 1), (ViewCell{U'Q', 14}));
+  // a blank cell over pixels shows the pixels
+  drawLine(s, 8, 8, 15, 8, 9);
+  EXPECT_EQ(viewCell(s, 2, 2), (ViewCell{U'\u2809', 9}));
+}
+
+}  // namespace
+}  // namespace korvel
