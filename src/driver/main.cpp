@@ -1,1 +1,68 @@
-int main() { return 0; }
+// The program's entry: takes the terminal (and a window, when one can be
+// opened), runs the program, and gives the terminal back on every way out.
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+
+#include "driver/program.h"
+#include "textio/devices/terminal_view.h"
+#include "textio/devices/window_view.h"
+#include "textio/pc.h"
+#include "textio/run_time_error.h"
+
+namespace {
+
+void onTerminatingSignal(int signo) {
+  korvel::TerminalView::restoreTerminal();
+  ::_exit(128 + signo);
+}
+
+void installSignalHandlers() {
+  struct sigaction action {};
+  action.sa_handler = onTerminatingSignal;
+  sigemptyset(&action.sa_mask);
+  for (int signo : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&action.sa_mask, signo);
+  for (int signo : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(signo, &action, nullptr);
+}
+
+}  // namespace
+
+int main() {
+  using namespace korvel;
+  if (!::isatty(STDIN_FILENO)) {
+    std::fputs("korvel: standard input is not a terminal; KORVEL is an interactive program\n", stderr);
+    return 2;
+  }
+  installSignalHandlers();
+  std::set_terminate([] {
+    korvel::TerminalView::restoreTerminal();
+    std::abort();
+  });
+
+  TerminalView terminal(STDIN_FILENO, STDOUT_FILENO);
+  std::unique_ptr<Device> window;
+#ifdef KORVEL_HAVE_SDL
+  window = makeWindowView(terminal);
+#endif
+  auto pc = std::make_unique<Pc>();
+  pc->device = window ? window.get() : static_cast<Device*>(&terminal);
+  auto program = std::make_unique<Program>();
+
+  int status = 0;
+  try {
+    runProgram(*pc, *program);
+  } catch (const RunTimeError& error) {
+    reportRunTimeError(*pc, error);
+    status = 1;
+  } catch (const EndOfInput&) {
+    status = 1;
+  }
+  present(*pc);  // the last keys' echo
+  window.reset();
+  TerminalView::restoreTerminal();
+  return status;
+}

@@ -10,7 +10,8 @@ namespace korvel {
 
 class TerminalView final : public Device {
  public:
-  // Takes the terminal at the file descriptors (raw mode, alternate state).
+  // Takes the terminal at the file descriptors (raw mode, normal screen, so
+  // rows that scroll off reach the terminal's scrollback).
   TerminalView(int inputFd, int outputFd);
   ~TerminalView() override;
 

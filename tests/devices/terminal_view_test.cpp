@@ -1,0 +1,245 @@
+// The terminal view on a real pseudo-terminal: the test holds the master
+// side, the view the slave.
+#include "textio/devices/terminal_view.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "textio/run_time_error.h"
+
+namespace korvel {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The text of terminal output without its "ESC [ ... final" sequences.
+std::string withoutSequences(const std::string& out) {
+  std::string rest;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    if (out[i] == '\x1b' && i + 1 < out.size() && out[i + 1] == '[') {
+      i += 2;
+      while (i < out.size() && !(out[i] >= 0x40 && out[i] <= 0x7E)) ++i;
+    } else {
+      rest.push_back(out[i]);
+    }
+  }
+  return rest;
+}
+
+class TerminalViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    winsize size{};
+    size.ws_row = 25;
+    size.ws_col = 80;
+    ASSERT_EQ(::openpty(&master_, &slave_, nullptr, nullptr, &size), 0);
+    ASSERT_EQ(::tcgetattr(slave_, &before_), 0);
+  }
+  void TearDown() override {
+    if (master_ >= 0) ::close(master_);
+    ::close(slave_);
+  }
+
+  void send(const std::string& bytes) {
+    ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+
+  // What the view has written so far.
+  std::string output() {
+    std::string out;
+    char buffer[8192];
+    int timeout = 200;
+    for (;;) {
+      pollfd p{master_, POLLIN, 0};
+      if (::poll(&p, 1, timeout) <= 0) break;
+      ssize_t n = ::read(master_, buffer, sizeof buffer);
+      if (n <= 0) break;
+      out.append(buffer, static_cast<std::size_t>(n));
+      timeout = 20;
+    }
+    return out;
+  }
+
+  // The keys that the bytes make; a trailing "z" marks the end.
+  std::vector<std::string> keysOf(TerminalView& view, const std::string& bytes) {
+    send(bytes + "z");
+    KeyQueue keys;
+    while (keys.waiting.empty() || keys.waiting.back() != "z") view.waitForKey(keys, screen_);
+    keys.waiting.pop_back();
+    return {keys.waiting.begin(), keys.waiting.end()};
+  }
+
+  int master_ = -1;
+  int slave_ = -1;
+  termios before_{};
+  Screen screen_;
+};
+
+TEST_F(TerminalViewTest, TypedBytesBecomeKeys) {
+  TerminalView view(slave_, slave_);
+  struct Case {
+    std::string bytes;
+    std::vector<std::string> keys;
+  };
+  const Case cases[] = {
+      {"a 9~", {"a", " ", "9", "~"}},
+      {"\r", {keys::ENTER}},
+      {"\n", {keys::ENTER}},
+      {"\r\n\r", {keys::ENTER, keys::ENTER}},
+      {"\x7f\b", {keys::BACKSPACE, keys::BACKSPACE}},
+      {"\t", {keys::TAB}},
+      {"\x03", {keys::CTRL_C}},
+      {"\x1b[A\x1b[B\x1b[C\x1b[D", {keys::UP, keys::DOWN, keys::RIGHT, keys::LEFT}},
+      {"\x1bOA\x1bOH\x1bOF", {keys::UP, keys::HOME, keys::END}},
+      {"\x1b[H\x1b[F\x1b[1~\x1b[4~\x1b[7~\x1b[8~", {keys::HOME, keys::END, keys::HOME, keys::END, keys::HOME, keys::END}},
+      {"\x1b[2~\x1b[3~", {keys::INSERT, keys::DELETE}},
+      {"\x1b[1;5C", {keys::RIGHT}},
+      {"\x1b[15~\x1b[Z", {}},  // keys the program has no use for
+      {"\x1b\x1b[A", {keys::ESCAPE, keys::UP}},
+      {"\xC3\xA9\xC2\xB0", {"\x82", "\xF8"}},  // Latin letters to code page 437
+      {"\xE2\x82\xAC\xA9", {}},                // not in the code page; a stray byte
+      {"\x01\x1a\x00", {}},                    // other control bytes
+  };
+  for (const Case& c : cases) EXPECT_EQ(keysOf(view, c.bytes), c.keys) << "bytes " << c.bytes;
+}
+
+TEST_F(TerminalViewTest, EscapeAloneIsTheEscapeKey) {
+  TerminalView view(slave_, slave_);
+  send("\x1b");
+  KeyQueue keys;
+  view.waitForKey(keys, screen_);
+  ASSERT_EQ(keys.waiting.size(), 1u);
+  EXPECT_EQ(keys.waiting.front(), keys::ESCAPE);
+}
+
+TEST_F(TerminalViewTest, RawWhileTakenAndRestoredAfter) {
+  {
+    TerminalView view(slave_, slave_);
+    termios raw{};
+    ASSERT_EQ(::tcgetattr(slave_, &raw), 0);
+    EXPECT_EQ(raw.c_lflag & (ICANON | ECHO | ISIG), 0u);
+    view.present(screen_);
+  }
+  termios after{};
+  ASSERT_EQ(::tcgetattr(slave_, &after), 0);
+  EXPECT_EQ(after.c_iflag, before_.c_iflag);
+  EXPECT_EQ(after.c_oflag, before_.c_oflag);
+  EXPECT_EQ(after.c_lflag, before_.c_lflag);
+  EXPECT_EQ(after.c_cflag, before_.c_cflag);
+  std::string out = output();
+  // Colours reset, cursor shown and moved below the 25 rows.
+  EXPECT_NE(out.rfind("\x1b[0m\x1b[?25h\x1b[25;1H\r\n"), std::string::npos);
+}
+
+// Only sequences of the view itself reach the terminal: every code of the
+// model, control codes included, arrives as a printable glyph.
+TEST_F(TerminalViewTest, ModelCodesNeverReachTheTerminalAsControls) {
+  TerminalView view(slave_, slave_);
+  view.present(screen_);
+  output();
+  for (int code = 0; code < 256; ++code) {
+    locate(screen_, 1 + code / 80, 1 + code % 80);
+    putCharacter(screen_, static_cast<std::uint8_t>(code));
+  }
+  view.present(screen_);
+  std::string out = output();
+  std::string rest = withoutSequences(out);
+  for (char c : rest) {
+    auto b = static_cast<unsigned char>(c);
+    EXPECT_TRUE(b >= 0x20 && b != 0x7F) << "byte " << int(b);
+  }
+  EXPECT_NE(rest.find("\xC3\xA9"), std::string::npos);      // 130
+  EXPECT_NE(rest.find("\xE2\x86\x90"), std::string::npos);  // 27
+  EXPECT_NE(rest.find("\xE2\x8C\x82"), std::string::npos);  // 127
+}
+
+TEST_F(TerminalViewTest, ColoursAsTerminalColours) {
+  TerminalView view(slave_, slave_);
+  view.present(screen_);
+  output();
+  const char* expected[16] = {"30", "34", "32", "36", "31", "35", "33", "37",
+                              "90", "94", "92", "96", "91", "95", "93", "97"};
+  for (int colour = 0; colour < 16; ++colour) {
+    locate(screen_, 3, 1 + colour);
+    setColour(screen_, colour);
+    putCharacter(screen_, 'X');
+    view.present(screen_);
+    EXPECT_NE(output().find(std::string("\x1b[") + expected[colour] + "mX"), std::string::npos)
+        << "colour " << colour;
+  }
+}
+
+TEST_F(TerminalViewTest, SendsOnlyWhatChanged) {
+  TerminalView view(slave_, slave_);
+  writeText(screen_, "first row");
+  view.present(screen_);
+  EXPECT_NE(output().find("first row"), std::string::npos);  // one blank needs no cursor move
+  view.present(screen_);
+  std::string unchanged = output();
+  EXPECT_EQ(unchanged.find("first"), std::string::npos);
+  locate(screen_, 10, 40);
+  putCharacter(screen_, 'Q');
+  view.present(screen_);
+  std::string changed = output();
+  EXPECT_NE(changed.find("\x1b[10;40HQ"), std::string::npos);
+  EXPECT_EQ(changed.find("first"), std::string::npos);
+}
+
+TEST_F(TerminalViewTest, PumpShowsOnlyAChangedModel) {
+  TerminalView view(slave_, slave_);
+  KeyQueue keys;
+  view.present(screen_);
+  output();
+  std::this_thread::sleep_for(40ms);
+  view.pumpKeys(keys, screen_);
+  EXPECT_EQ(output(), "");
+  writeText(screen_, "computing");
+  std::this_thread::sleep_for(40ms);
+  view.pumpKeys(keys, screen_);
+  EXPECT_NE(output().find("computing"), std::string::npos);
+}
+
+// Rows that left the top are written, in order, before the terminal scrolls,
+// and are taken from the model.
+TEST_F(TerminalViewTest, ScrolledRowsGoToTheScrollback) {
+  TerminalView view(slave_, slave_);
+  view.present(screen_);
+  output();
+  for (int i = 1; i <= 30; ++i) {
+    writeText(screen_, "row-" + std::to_string(i));
+    lineEnd(screen_);
+  }
+  ASSERT_EQ(screen_.scrolledOff.size(), 7u);
+  view.present(screen_);
+  EXPECT_TRUE(screen_.scrolledOff.empty());
+  std::string out = output();
+  std::size_t at = 0;
+  for (int i = 1; i <= 30; ++i) {
+    std::size_t next = out.find("row-" + std::to_string(i) + "\x1b", at);
+    ASSERT_NE(next, std::string::npos) << "row " << i << " in " << out;
+    at = next;
+  }
+  // The scroll itself: from the bottom row, one line feed per row.
+  EXPECT_NE(out.find("\x1b[25;1H\n\n\n\n\n\n\n"), std::string::npos);
+}
+
+TEST_F(TerminalViewTest, ClosedTerminalEndsInput) {
+  TerminalView view(slave_, slave_);
+  KeyQueue keys;
+  ::close(master_);
+  master_ = -1;
+  view.pumpKeys(keys, screen_);  // notes the end, does not throw
+  EXPECT_TRUE(keys.waiting.empty());
+  EXPECT_THROW(view.waitForKey(keys, screen_), EndOfInput);
+}
+
+}  // namespace
+}  // namespace korvel

@@ -1,0 +1,116 @@
+"""What korvel draws, as an independent terminal emulator shows it: the help
+text in place, rows that scrolled off in the scrollback, code page 437
+characters, and a terminal too small for the screen."""
+
+import os
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from korvel_pty import FIRST_PROMPT, HELP_FIRST_LINE, MENU_PROMPT, Session, answer_dialog
+
+HELP_AFTER_FIRST = [
+    "",
+    "KORVEL.EXE computes the passes of spacecraft through the NAVKORVEL radar fence.",
+    "This radar beam is a 780 KW pure carrier at 216.980 MHz less than a degree wide",
+    "on the azimuth of 91 AND 271 degrees from Kikapoo Texas 33.54N 98.76W.",
+    "",
+    "In the mid/southern USA, you should be able to hear a 1 sec or so tone on a SSB",
+    "receiver when a large object flies through.  The Doppler can be +/-5 KHz so you",
+    "must carefully anticipate where to tune your RX.  KORVEL.EXE is only to get you",
+    "close.  Use a better ORBIT program to figure Doppler and exact times.",
+    "",
+    "KORVEL.EXE gives 4 outputs.  A screen or file printout for one object or the",
+    "next pass of many.  Or you can select a graphics plot of all such passes over",
+    "time.  The plot is useful for you to see the geometry and hottest spot in the",
+    "sky for your location.  The SIGNAL shown is in dB below the best possible",
+    "return at the best possible location.",
+    "",
+    "KORVEL.EXE uses the PC's clock and so it prints in LOCAL time for this month.",
+    "To update satellite elements, place a NASA 2-line file named VISUAL.TXT which",
+]
+HELP_LAST = [".EXE needs KORVEL.ORB to run and it outputs to KORVEL.OUT if selected.", "", ""]
+
+
+def help_text_at(test, lines, start):
+    """Checks the help text in `lines` from index `start`; the index after it.
+    The address line may be wrapped over two rows."""
+    test.assertEqual(lines[start], HELP_FIRST_LINE)
+    i = start + 1
+    test.assertEqual(lines[i:i + len(HELP_AFTER_FIRST)], HELP_AFTER_FIRST)
+    i += len(HELP_AFTER_FIRST)
+    address = lines[i]
+    if not address.endswith(" in the same directory.  KORVEL"):
+        i += 1
+        address = address.ljust(80) + lines[i]
+    test.assertTrue(address.startswith("is available from "), address)
+    test.assertTrue(address.endswith(" in the same directory.  KORVEL"), address)
+    i += 1
+    test.assertEqual(lines[i:i + 3], HELP_LAST)
+    return i + 3
+
+
+class RenderingTest(unittest.TestCase):
+    def test_help_screen_and_first_prompt(self):
+        with Session() as s:
+            s.wait_for_prompt(FIRST_PROMPT)
+            lines = s.history() + s.display()
+            start = lines.index(HELP_FIRST_LINE)
+            after = help_text_at(self, lines, start)
+            self.assertEqual(lines[after], FIRST_PROMPT.rstrip())
+            # The prompt is on row 24 at the latest; the cursor waits after it.
+            prompt_row = after - len(s.history())
+            self.assertLessEqual(prompt_row, 23)
+            self.assertEqual(s.screen.cursor.y, prompt_row)
+            self.assertEqual(s.screen.cursor.x, len(FIRST_PROMPT))
+            # Colour 7 is drawn as the terminal's white.
+            self.assertEqual(s.screen.buffer[prompt_row][0].fg, "white")
+
+    def test_rows_scrolled_off_reach_the_scrollback_once(self):
+        with Session() as s:
+            answer_dialog(s)
+            history = s.history()
+            self.assertEqual(history.count(HELP_FIRST_LINE), 1)
+            lines = history + s.display()
+            after = help_text_at(self, lines, lines.index(HELP_FIRST_LINE))
+            # Then the five questions with their empty answers, an empty line
+            # and the menu, which is where the cursor is.
+            self.assertEqual(lines[after], FIRST_PROMPT.rstrip())
+            menu = lines.index(MENU_PROMPT.rstrip(), after)
+            self.assertEqual(menu - after, 6)
+            self.assertEqual(menu - len(history), s.screen.cursor.y)
+
+    def test_code_page_437_characters_typed_and_shown(self):
+        with Session() as s:
+            s.wait_for_prompt(FIRST_PROMPT)
+            s.type("é°½")  # codes 130, 248 and 171 of code page 437
+            s.wait_for_prompt(FIRST_PROMPT + "é°½")
+            s.type("€")  # not in the code page: not a key
+            s.type("x")
+            s.wait_for_prompt(FIRST_PROMPT + "é°½x")
+            self.assertIn("é".encode(), s.raw)
+
+    def test_small_terminal_gets_a_notice_then_the_screen(self):
+        with Session(rows=20, columns=60) as s:
+            s.wait_for(lambda t: "80x25" in "\n".join(t.display()), "the notice")
+            notice = [line for line in s.display() if line]
+            self.assertEqual(len(notice), 1)
+            self.assertLessEqual(len(notice[0]), 60)
+            s.screen.resize(25, 80)
+            s.child.setwinsize(25, 80)
+            s.wait_for_prompt(FIRST_PROMPT)
+            self.assertNotIn("80x25", "\n".join(s.display()))
+            shown = s.display()
+            self.assertIn(FIRST_PROMPT.rstrip(), shown)
+            # A larger terminal shows the same rows at the top.
+            s.screen.resize(30, 100)
+            s.child.setwinsize(30, 100)
+            s.type("5")
+            s.wait_for_prompt(FIRST_PROMPT + "5")
+            prompt_row = shown.index(FIRST_PROMPT.rstrip())
+            shown[prompt_row] = FIRST_PROMPT + "5"
+            self.assertEqual(s.display()[:25], shown)
+
+
+if __name__ == "__main__":
+    unittest.main()
