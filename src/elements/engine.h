@@ -8,6 +8,7 @@
 
 #include "elements/element_set.h"
 #include "orbit/look_angles.h"
+#include "textio/files.h"
 #include "textio/numbers.h"
 
 namespace korvel {
@@ -53,5 +54,17 @@ void writeElementFile(const ElementTable& table);
 void askSaveElementFile(Pc& pc, const ElementTable& table);
 void importTwoLineFile(Pc& pc, ElementTable& table, int searchLimit, const std::string& objectName);
 void listSatellites(Pc& pc, const ElementTable& table);
+
+// The built-in contents of a new table: the geostationary object in slot 29,
+// the default catalogue numbers of slots 1 to 3, count 1.
+void prepareElementTable(ElementTable& table);
+// The element-file reader over an open file (loadElementFile without the open).
+void readElementFile(Pc& pc, ElementTable& table, InputFile& file);
+// The next line's number, read from two characters after its first colon.
+Double readLabelValue(InputFile& file);
+// The scan of an open two-line element file (the import without its prompts
+// and the save question).
+void scanTwoLineFile(Pc& pc, ElementTable& table, int searchLimit, const std::string& objectName,
+                     InputFile& file);
 
 }  // namespace korvel

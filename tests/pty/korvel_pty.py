@@ -14,7 +14,7 @@ ROWS, COLUMNS = 25, 80
 
 # Runs korvel and keeps the terminal settings from before and after it, and
 # its exit status, in files of the working directory.
-WRAPPER = 'stty -g > stty.before; "$0"; echo $? > status; stty -g > stty.after'
+WRAPPER = 'stty -g > stty.before; "$0" "$@"; echo $? > status; stty -g > stty.after'
 
 HELP_FIRST_LINE = "KORVEL.EXE version 1.2 by Tev Strimbek, QZ0VLT"
 FIRST_PROMPT = "Enter your LATITUDE in tenths of a degree or so? "
@@ -38,8 +38,13 @@ def working_directory():
 class Session:
     """korvel under /bin/sh in a pty of ROWS x COLUMNS, its output fed to pyte."""
 
-    def __init__(self, rows=ROWS, columns=COLUMNS):
+    def __init__(self, rows=ROWS, columns=COLUMNS, files=None, frozen_clock=None):
+        """`files` maps names to bytes written into the working directory;
+        `frozen_clock` ("2008-09-20 12:00:00") freezes the clock with faketime."""
         self.work = working_directory()
+        for name, data in (files or {}).items():
+            with open(os.path.join(self.work, name), "wb") as f:
+                f.write(data)
         self.screen = pyte.HistoryScreen(columns, rows, history=2000)
         self.stream = pyte.ByteStream(self.screen)
         self.raw = b""
@@ -47,7 +52,11 @@ class Session:
         # The terminal alone, even where a display is at hand.
         env.pop("DISPLAY", None)
         env.pop("WAYLAND_DISPLAY", None)
-        self.child = pexpect.spawn("/bin/sh", ["-c", WRAPPER, korvel_bin()], cwd=self.work,
+        command = [korvel_bin()]
+        if frozen_clock:
+            env["TZ"] = "UTC"
+            command = ["faketime", "-f", frozen_clock] + command
+        self.child = pexpect.spawn("/bin/sh", ["-c", WRAPPER] + command, cwd=self.work,
                                    env=env, dimensions=(rows, columns), timeout=20)
 
     def close(self):

@@ -24,6 +24,10 @@ using namespace std::chrono_literals;
 
 // While the program computes, the model is shown at most this often.
 constexpr auto FRAME_INTERVAL = 30ms;
+// Upper bounds in calls, for a clock that stands still: a search step costs
+// a few hundred nanoseconds, so these are a few and a few tens of ms.
+constexpr long CALLS_PER_POLL = 20000;
+constexpr long CALLS_PER_FRAME = 100000;
 // The key poll of a search step looks at the terminal at most this often.
 constexpr auto INPUT_INTERVAL = 4ms;
 // An Escape byte with nothing after it for this long is the Escape key.
@@ -136,6 +140,10 @@ struct TerminalView::State {
   bool shownOnce = false;
   SteadyClock::time_point lastFrame{};
   SteadyClock::time_point nextInputPoll{};
+  // Calls of pumpKeys since the last input poll and the last frame: a clock
+  // that does not move (a frozen test clock) must not stop either.
+  long callsSincePoll = 0;
+  long callsSinceFrame = 0;
 
   std::string pending;    // bytes read but not yet whole keys
   SteadyClock::time_point pendingSince{};
@@ -485,13 +493,17 @@ void TerminalView::present(const Screen& screen) { state_->present(screen); }
 void TerminalView::pumpKeys(KeyQueue& keys, const Screen& screen) {
   State& s = *state_;
   SteadyClock::time_point now = SteadyClock::now();
-  if (now >= s.nextInputPoll) {
+  if (now >= s.nextInputPoll || ++s.callsSincePoll > CALLS_PER_POLL) {
     s.nextInputPoll = now + INPUT_INTERVAL;
+    s.callsSincePoll = 0;
     if (s.readInput(0)) s.decode(keys, false);
     if (!s.pending.empty() && (s.endOfInput || now - s.pendingSince >= ESCAPE_WAIT)) s.decode(keys, true);
   }
   bool changed = !s.shownOnce || screen.version != s.shownVersion || g_resized;
-  if (changed && now - s.lastFrame >= FRAME_INTERVAL) s.present(screen);
+  if (changed && (now - s.lastFrame >= FRAME_INTERVAL || ++s.callsSinceFrame > CALLS_PER_FRAME)) {
+    s.callsSinceFrame = 0;
+    s.present(screen);
+  }
 }
 
 void TerminalView::waitForKey(KeyQueue& keys, const Screen& screen) {

@@ -1,0 +1,118 @@
+// KORVEL.ORB, the element file: labelled thirteen-line records, read once at
+// the first computation and written back on request after an import.
+#include <string>
+
+#include "elements/engine.h"
+#include "elements/field_text.h"
+#include "textio/pc.h"
+#include "textio/text_rules.h"
+
+namespace korvel {
+
+namespace {
+
+constexpr std::string_view ELEMENT_FILE = "KORVEL.ORB";
+constexpr std::string_view SAVE_QUESTION = "Save these new KEPS to KORVEL.ORB (Y/N) [Y]";
+constexpr int MAX_RECORDS = LAST_SLOT;
+
+// One record into `set`; the "Satellite:" line has been read.
+void readRecord(InputFile& file, const std::string& satelliteLine, ElementSet& set) {
+  const std::string name = trimRight(trimLeft(fields::afterColon(satelliteLine, 16)));
+  set.name = left(name + blanks(5), 5);
+
+  set.catalogNumber = trimLeft(fields::afterColon(readLine(file), 6));
+
+  const std::string epoch = trimLeft(fields::afterColon(readLine(file)));
+  set.epochYear = fields::yearOfDigits(left(epoch, 2));
+  set.epochDay = parseNumber(middle(epoch, 3));
+
+  set.elementSetNumber = trimLeft(fields::afterColon(readLine(file)));
+
+  set.inclination = fields::toSingle(readLabelValue(file));
+  set.rightAscension = fields::toSingle(readLabelValue(file));
+  set.eccentricity = fields::toSingle(readLabelValue(file));
+  set.argumentOfPerigee = fields::toSingle(readLabelValue(file));
+  set.meanAnomaly = fields::toSingle(readLabelValue(file));
+  set.meanMotion = readLabelValue(file);
+  set.decayRate = readLabelValue(file);
+  set.epochRevolution = fields::toSingle(readLabelValue(file));
+
+  readLine(file);  // the checksum, never used
+}
+
+void writeLine(OutputFile& file, std::string_view text) {
+  const TextSink sink = TextSink::of(file);
+  printItem(sink, text);
+  endLine(sink);
+}
+
+void writeValueLine(OutputFile& file, std::string_view label, Number value) {
+  const TextSink sink = TextSink::of(file);
+  printItem(sink, label);
+  printNumber(sink, value);
+  endLine(sink);
+}
+
+void writeRecord(OutputFile& file, const ElementSet& set) {
+  writeLine(file, "Satellite:       " + left(set.name + blanks(5), 5));
+  writeLine(file, "Catalog number:  " + set.catalogNumber);
+  const std::string year = right(numberText(set.epochYear), 2);
+  writeLine(file, "Epoch time:      " + year + middle(numberText(set.epochDay, NumberKind::Double), 2));
+  writeLine(file, "Element set:     " + set.elementSetNumber);
+  writeValueLine(file, "Inclination:    ", single(set.inclination));
+  writeValueLine(file, "RA of node:     ", single(set.rightAscension));
+  writeValueLine(file, "Eccentricity:   ", single(set.eccentricity));
+  writeValueLine(file, "Arg of Perigee: ", single(set.argumentOfPerigee));
+  writeValueLine(file, "Mean Anomaly:   ", single(set.meanAnomaly));
+  writeValueLine(file, "Mean Motion:    ", dbl(set.meanMotion));
+  writeValueLine(file, "Decay Rate:     ", dbl(set.decayRate));
+  writeValueLine(file, "Epoch Rev:      ", single(set.epochRevolution));
+  writeLine(file, "Checksum:        0");
+  writeLine(file, "");
+}
+
+}  // namespace
+
+Double readLabelValue(InputFile& file) { return parseNumber(fields::afterColon(readLine(file))); }
+
+void readElementFile(Pc& pc, ElementTable& table, InputFile& file) {
+  const TextSink console = TextSink::of(pc);
+  int loaded = 0;
+  while (!atEnd(file) && loaded != MAX_RECORDS) {
+    const std::string line = readLine(file);
+    if (!line.empty()) {
+      printItem(console, line);
+      endLine(console);
+    }
+    if (capitalise(left(line, 10)) != "SATELLITE:") continue;
+    readRecord(file, line, table.slots[static_cast<std::size_t>(loaded + 1)]);
+    ++loaded;
+  }
+  table.count = loaded;
+}
+
+void loadElementFile(Pc& pc, ElementTable& table) {
+  InputFile file = openInput(ELEMENT_FILE);
+  readElementFile(pc, table, file);
+}
+
+void writeElementFile(const ElementTable& table) {
+  // The new contents go to a temporary file that replaces KORVEL.ORB only
+  // once it is complete; a failed save leaves the old file as it was.
+  OutputFile file = openOutputReplacing(ELEMENT_FILE);
+  try {
+    for (int slot = 1; slot <= table.count && slot <= LAST_SLOT; ++slot)
+      writeRecord(file, table.slots[static_cast<std::size_t>(slot)]);
+    closeOutput(file);
+  } catch (...) {
+    abandonOutput(file);
+    throw;
+  }
+}
+
+void askSaveElementFile(Pc& pc, const ElementTable& table) {
+  if (capitalise(promptLine(pc, SAVE_QUESTION)) == "N") return;
+  writeElementFile(table);
+}
+
+}  // namespace korvel

@@ -1,0 +1,98 @@
+// The NASA two-line element import: refreshes the orbital elements of the
+// slots whose catalogue numbers a two-line file holds, then offers to save.
+#include <string>
+
+#include "elements/engine.h"
+#include "elements/field_text.h"
+#include "textio/pc.h"
+#include "textio/screen.h"
+#include "textio/text_rules.h"
+
+namespace korvel {
+
+namespace {
+
+constexpr std::string_view FILE_PROMPT = "Enter name of NASA 2-line-element.TXT file to search";
+constexpr std::string_view DEFAULT_FILE = "AMATEUR.TXT";
+
+void showLine(const TextSink& console, std::string_view text) {
+  printItem(console, text);
+  endLine(console);
+}
+
+// The field of `line` in columns first..first+width-1 (what exists of them).
+std::string columns(std::string_view line, int first, int width) { return middle(line, first, width); }
+
+void takeLineOne(ElementSet& set, std::string_view line) {
+  set.epochYear = fields::yearOfDigits(columns(line, 19, 2));
+  set.epochDay = parseNumber(columns(line, 21, 12));
+  set.decayRate = parseNumber(columns(line, 34, 10));
+}
+
+void takeLineTwo(ElementSet& set, std::string_view line) {
+  set.inclination = fields::toSingle(parseNumber(columns(line, 9, 8)));
+  set.rightAscension = fields::toSingle(parseNumber(columns(line, 18, 8)));
+  // The eccentricity's decimal point is assumed in front of its digits.
+  set.eccentricity = fields::toSingle(parseNumber("." + columns(line, 27, 7)));
+  set.argumentOfPerigee = fields::toSingle(parseNumber(columns(line, 35, 8)));
+  set.meanAnomaly = fields::toSingle(parseNumber(columns(line, 44, 8)));
+  set.meanMotion = parseNumber(columns(line, 53, 11));
+  set.epochRevolution = fields::toSingle(parseNumber(columns(line, 64, 5)));
+}
+
+// The file name of the prompt's answer.
+std::string twoLineFileName(const std::string& answer) {
+  if (answer.empty()) return std::string(DEFAULT_FILE);
+  if (find(answer, ".") == 0) return answer + ".TXT";
+  return answer;
+}
+
+}  // namespace
+
+void scanTwoLineFile(Pc& pc, ElementTable& table, int searchLimit, const std::string& objectName,
+                     InputFile& file) {
+  const TextSink console = TextSink::of(pc);
+  const int lastSlot = searchLimit < 1 ? 1 : (searchLimit > LAST_SLOT ? LAST_SLOT : searchLimit);
+  // What a three-line file puts before line 1: the satellite's name.
+  std::string previousLine = objectName;
+  while (!atEnd(file)) {
+    const std::string line = readLine(file);
+    if (left(line, 1) == "1") {
+      const std::string key = columns(line, 3, 5);
+      for (int slot = 1; slot <= lastSlot && !key.empty(); ++slot) {
+        ElementSet& set = table.slots[static_cast<std::size_t>(slot)];
+        if (key != set.catalogNumber) continue;
+        showLine(console, previousLine);
+        showLine(console, line);
+        takeLineOne(set, line);
+        const std::string lineTwo = readLine(file);
+        showLine(console, lineTwo);
+        takeLineTwo(set, lineTwo);
+        break;
+      }
+    }
+    previousLine = trimRight(left(line, 10));
+  }
+}
+
+void importTwoLineFile(Pc& pc, ElementTable& table, int searchLimit, const std::string& objectName) {
+  Screen& screen = pc.screen;
+  const TextSink console = TextSink::of(pc);
+  clearScreen(screen);
+  locate(screen, 2, 5);
+  endLine(console);
+  endLine(console);
+  const std::string name = twoLineFileName(promptLine(pc, FILE_PROMPT));
+
+  InputFile file = openInput(name);
+  clearScreen(screen);
+  printItem(console, "Scanning the file ");
+  printItem(console, name);
+  printItem(console, " for these satellites...");
+  endLine(console);
+  scanTwoLineFile(pc, table, searchLimit, objectName, file);
+
+  askSaveElementFile(pc, table);
+}
+
+}  // namespace korvel
