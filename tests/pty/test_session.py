@@ -2,6 +2,7 @@
 terminal settings given back on each of them."""
 
 import os
+import shutil
 import signal
 import subprocess
 import sys
@@ -62,6 +63,21 @@ class SessionTest(unittest.TestCase):
                                 for line in s.display()), "\n".join(s.display()))
             s.type("x")
             self.assertEqual(s.finish(), 1)
+            self.assertRestored(s)
+
+    @unittest.skipUnless(shutil.which("faketime"), "faketime is not installed")
+    def test_escape_ends_the_error_report_under_a_frozen_clock(self):
+        # A lone Escape byte becomes the Escape key after a wait that the
+        # view must notice even when the clock does not move.
+        with Session(frozen_clock="2008-09-20 12:00:00") as s:
+            os.remove(os.path.join(s.work, "KORVEL.ORB"))
+            answer_dialog(s)
+            s.answer()
+            s.wait_for_text("Hit any key to return to system")
+            self.assertTrue(any(line.startswith("File not found in module KORVEL   at address ")
+                                for line in s.display()), "\n".join(s.display()))
+            s.type("\x1b")
+            self.assertEqual(s.finish(timeout=10), 1)
             self.assertRestored(s)
 
     def test_standard_input_not_a_terminal(self):

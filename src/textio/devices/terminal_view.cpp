@@ -30,8 +30,10 @@ constexpr long CALLS_PER_POLL = 20000;
 constexpr long CALLS_PER_FRAME = 100000;
 // The key poll of a search step looks at the terminal at most this often.
 constexpr auto INPUT_INTERVAL = 4ms;
-// An Escape byte with nothing after it for this long is the Escape key.
+// An Escape byte with nothing after it for this long is the Escape key;
+// under a clock that stands still, after this many empty input polls.
 constexpr auto ESCAPE_WAIT = 50ms;
+constexpr long ESCAPE_POLLS = 12;
 
 using FrameRow = std::array<ViewCell, Screen::COLUMNS>;
 using Frame = std::array<FrameRow, Screen::ROWS>;
@@ -147,6 +149,7 @@ struct TerminalView::State {
 
   std::string pending;    // bytes read but not yet whole keys
   SteadyClock::time_point pendingSince{};
+  long quietPolls = 0;    // input polls that found nothing since the last bytes
   bool endOfInput = false;
 
   std::string out;
@@ -296,22 +299,35 @@ struct TerminalView::State {
   }
 
   // Reads what the terminal has; waits at most `timeoutMs` (-1: no limit).
-  // Returns false when interrupted or nothing came.
-  bool readInput(int timeoutMs) {
-    if (endOfInput) return false;
+  // Returns GOT_BYTES, WAITED (the whole timeout passed with nothing typed)
+  // or INTERRUPTED (a signal, or the end of input).
+  enum ReadResult { GOT_BYTES, WAITED, INTERRUPTED };
+  ReadResult readInput(int timeoutMs) {
+    if (endOfInput) return INTERRUPTED;
     pollfd p{inputFd, POLLIN, 0};
     int ready = ::poll(&p, 1, timeoutMs);
-    if (ready <= 0) return false;
-    if (!(p.revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) return false;
+    if (ready == 0) {
+      ++quietPolls;
+      return WAITED;
+    }
+    if (ready < 0) return INTERRUPTED;
+    if (!(p.revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) return INTERRUPTED;
     char buffer[4096];
     ssize_t n = ::read(inputFd, buffer, sizeof buffer);
     if (n > 0) {
       pending.append(buffer, static_cast<std::size_t>(n));
       pendingSince = SteadyClock::now();
-      return true;
+      quietPolls = 0;
+      return GOT_BYTES;
     }
     if (n == 0 || (errno != EINTR && errno != EAGAIN)) endOfInput = true;
-    return false;
+    return INTERRUPTED;
+  }
+
+  // The bytes after the pending ones have been waited for long enough: by the
+  // clock, or by the count of empty polls when the clock stands still.
+  bool pendingIsOld(SteadyClock::time_point now) const {
+    return endOfInput || now - pendingSince >= ESCAPE_WAIT || quietPolls >= ESCAPE_POLLS;
   }
 
   // Turns the pending bytes into keys. An unfinished Escape sequence or
@@ -496,8 +512,8 @@ void TerminalView::pumpKeys(KeyQueue& keys, const Screen& screen) {
   if (now >= s.nextInputPoll || ++s.callsSincePoll > CALLS_PER_POLL) {
     s.nextInputPoll = now + INPUT_INTERVAL;
     s.callsSincePoll = 0;
-    if (s.readInput(0)) s.decode(keys, false);
-    if (!s.pending.empty() && (s.endOfInput || now - s.pendingSince >= ESCAPE_WAIT)) s.decode(keys, true);
+    if (s.readInput(0) == State::GOT_BYTES) s.decode(keys, false);
+    if (!s.pending.empty() && s.pendingIsOld(now)) s.decode(keys, true);
   }
   bool changed = !s.shownOnce || screen.version != s.shownVersion || g_resized;
   if (changed && (now - s.lastFrame >= FRAME_INTERVAL || ++s.callsSinceFrame > CALLS_PER_FRAME)) {
@@ -522,9 +538,11 @@ void TerminalView::waitForKey(KeyQueue& keys, const Screen& screen) {
           ESCAPE_WAIT - (SteadyClock::now() - s.pendingSince));
       timeout = static_cast<int>(std::max<long long>(0, left.count()));
     }
-    if (s.readInput(timeout)) {
+    const State::ReadResult got = s.readInput(timeout);
+    if (got == State::GOT_BYTES) {
       s.decode(keys, false);
-    } else if (!s.pending.empty() && SteadyClock::now() - s.pendingSince >= ESCAPE_WAIT) {
+    } else if (!s.pending.empty() && (got == State::WAITED || s.pendingIsOld(SteadyClock::now()))) {
+      // A wait that ran out is the Escape wait even when the clock stands still.
       s.decode(keys, true);
     }
     if (g_resized) s.present(screen);
