@@ -94,6 +94,9 @@ TEST(RunSetup, FileRunWritesHeaderRecordAndPlotRunSavesPicture) {
   // After a plot run the help screen and the menu stand on the graphics screen.
   EXPECT_TRUE(s.pc.screen.graphics);
   EXPECT_EQ(s.row(24), "Select output, SCREEN, FILE, NEXT, PLOT, or Quit [S]?");
+  // The plot's label colours are gone: the help text is in colour 7.
+  EXPECT_EQ(s.pc.screen.colour, 7);
+  EXPECT_EQ(s.pc.screen.rows[0][0].colour, 7);
 }
 
 TEST(RunSetup, FreshElementsImportInEveryRun) {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <regex>
 #include <vector>
 
 #include "fence/search.h"
@@ -52,21 +51,45 @@ struct ScreenRow {
   std::string name, dayTime, fenceAz, fenceEl, fenceRange, yourAz, yourEl, yourRange, signal;
 };
 
+bool digitsAt(const std::string& line, std::size_t from, std::size_t n) {
+  for (std::size_t i = from; i < from + n; ++i)
+    if (line[i] < '0' || line[i] > '9') return false;
+  return true;
+}
+
+// A report row: each field at its column (1-5, 11-18, 22-24, 27-30, 33-36,
+// 40-42, 45-48, 51-54, from 62) and blanks between them.
+bool cutReportRow(const std::string& line, ScreenRow& r) {
+  if (line.size() < 63) return false;
+  const struct {
+    std::size_t from, to;  // 1-based columns of the blanks
+  } gaps[] = {{6, 10}, {19, 21}, {25, 26}, {31, 32}, {37, 39}, {43, 44}, {49, 50}, {55, 61}};
+  for (const auto& g : gaps)
+    if (line.substr(g.from - 1, g.to - g.from + 1).find_first_not_of(' ') != std::string::npos)
+      return false;
+  const std::string dayTime = line.substr(10, 8);
+  if (!digitsAt(dayTime, 0, 2) || dayTime[2] != ' ' || !digitsAt(dayTime, 3, 2) ||
+      dayTime[5] != ':' || !digitsAt(dayTime, 6, 2) || !digitsAt(line, 21, 3) ||
+      !digitsAt(line, 39, 3))
+    return false;
+  const std::string signal = line.substr(61);
+  if ((signal[0] != '-' && signal[0] != ' ') ||
+      signal.find_first_not_of("0123456789.", 1) != std::string::npos)
+    return false;
+  r = {line.substr(0, 5),  dayTime,           line.substr(21, 3),
+       line.substr(26, 4), line.substr(32, 4), line.substr(39, 3),
+       line.substr(44, 4), line.substr(50, 4), signal};
+  return true;
+}
+
 std::vector<ScreenRow> reportRows(const std::string& transcript) {
-  // Columns 1-5, 11-18, 22-24, 27-30, 33-36, 40-42, 45-48, 51-54, from 62;
-  // blanks between them.
-  static const std::regex row(
-      "(.{5}) {5}(\\d\\d \\d\\d:\\d\\d) {3}(\\d{3}) {2}(.{4}) {2}(.{4}) {3}(\\d{3}) {2}(.{4}) "
-      "{2}(.{4}) {7}([- ]\\d*\\.?\\d+)");
   std::vector<ScreenRow> rows;
   std::size_t start = 0;
   while (start < transcript.size()) {
     const std::size_t end = transcript.find('\n', start);
-    std::string line = transcript.substr(start, end - start);
     // The row's last item ends with a blank that the transcript drops.
-    std::smatch m;
-    if (std::regex_match(line, m, row))
-      rows.push_back({m[1], m[2], m[3], m[4], m[5], m[6], m[7], m[8], m[9]});
+    ScreenRow r;
+    if (cutReportRow(transcript.substr(start, end - start), r)) rows.push_back(r);
     start = end + 1;
   }
   return rows;
@@ -217,6 +240,7 @@ TEST(SearchRuns, SecondFileRunReplacesTheReport) {
   // A first File run to the step limit writes rows; count its key polls so
   // that a "Q" can stop the second run at its first poll.
   long firstRunPolls = 0;
+  Single firstRunStep = 0;
   {
     Session probe;
     probe.writeFile("KORVEL.ORB", ISS_RECORD);
@@ -225,6 +249,7 @@ TEST(SearchRuns, SecondFileRunReplacesTheReport) {
     EXPECT_EQ(probe.run(), "end of input");
     ASSERT_GT(fileLines(probe.readFile("KORVEL.OUT")).size(), 1u);
     firstRunPolls = probe.device.polls;
+    firstRunStep = probe.program.searchStep;
   }
   Session s;
   s.writeFile("KORVEL.ORB", ISS_RECORD);
@@ -238,6 +263,65 @@ TEST(SearchRuns, SecondFileRunReplacesTheReport) {
   EXPECT_EQ(count(t, "KORVEL.EXE by Tev Strimbek, QZ0VLT"), 2u);
   // Only the header record of the second run is left.
   EXPECT_EQ(s.readFile("KORVEL.OUT"), HEADER_RECORD);
+  // The first run ended near the fence with a short step; the second run
+  // started with that step (its "Q" came before any engine call could
+  // change it), and each run's end set the time offset back to 0.
+  EXPECT_NE(firstRunStep, ONE_MINUTE);
+  EXPECT_EQ(s.program.searchStep, firstRunStep);
+  EXPECT_EQ(s.program.timeOffset, 0);
+}
+
+TEST(SearchRuns, BreakDuringAFileRunKeepsTheRecordsWritten) {
+  // A run to the step limit gives its records and its key polls; Ctrl-C at
+  // the poll of that run's last iteration then ends the program there.
+  long polls = 0;
+  std::string written;
+  {
+    Session probe;
+    probe.writeFile("KORVEL.ORB", ISS_RECORD);
+    startWith(probe, "f");
+    probe.answer("", "");
+    EXPECT_EQ(probe.run(), "end of input");
+    written = probe.readFile("KORVEL.OUT");
+    polls = probe.device.polls;
+  }
+  ASSERT_GT(fileLines(written).size(), 1u);
+  Session s;
+  s.writeFile("KORVEL.ORB", ISS_RECORD);
+  startWith(s, "f");
+  s.answer("");
+  s.device.polledKeys = {keys::CTRL_C};
+  s.device.pollsBeforeKey = polls - 1;
+  EXPECT_EQ(s.run().substr(0, 26), "*Break* in module KORVEL  ");
+  EXPECT_EQ(count(s.transcript(), "Sorry"), 0u);
+  EXPECT_EQ(s.readFile("KORVEL.OUT"), written);
+}
+
+TEST(SearchRuns, HitsTheObserverCannotSeeKeepCountingToTheLimit) {
+  Session s;
+  s.writeFile("KORVEL.ORB", ISS_RECORD);
+  SatelliteEngine& engine = s.program.engine;
+  callEngine(s.pc, engine, EngineOperation::Compute, 1, 0, s.program.objectName);
+  // The antipode of the fence transmitter never sees what crosses the fence.
+  const ObserverSite observer{-33.54f, 98.76f - 180, -5};
+  engine.utcOffset = observer.utcOffset;
+  SearchRun run;
+  run.secondarySite = &JORDAN_ALA;
+  run.observer = &observer;
+  Single satellite = 1, timeOffset = 0, step = ONE_MINUTE;
+  std::string name;
+  // A "q" far past the limit stops a search whose count went back to 0.
+  s.device.polledKeys = {"q"};
+  s.device.pollsBeforeKey = 200000;
+  s.device.answers.push_back("\r");
+  const long before = engine.computations;
+  EXPECT_EQ(searchCrossings(s.pc, engine, run, satellite, timeOffset, step, name),
+            SearchEnd::StepLimit);
+  // One fence computation per iteration but the last; the rest were the
+  // observer's at beam hits, and none of them gave a row.
+  EXPECT_GT(engine.computations - before, s.device.polls - 1);
+  EXPECT_TRUE(reportRows(s.transcript()).empty());
+  EXPECT_EQ(count(s.transcript(), SORRY), 1u);
 }
 
 TEST(SearchRuns, NextRunSearchesOneThenThreeAndEndsAtTheListsEnd) {

@@ -14,15 +14,32 @@ TEST(Startup, HelpScreenThenDialogPromptsInOrder) {
   Session s;
   EXPECT_EQ(s.run(), "end of input");
   // Nothing answered: the help screen stands with the first prompt below it.
-  EXPECT_EQ(s.row(1), "KORVEL.EXE version 1.2 by Tev Strimbek, QZ0VLT");
-  EXPECT_EQ(s.row(3), "KORVEL.EXE computes the passes of spacecraft through the NAVKORVEL radar fence.");
-  EXPECT_EQ(s.row(5), "on the azimuth of 91 AND 271 degrees from Kikapoo Texas 33.54N 98.76W.");
-  EXPECT_EQ(s.row(20).substr(0, 18), "is available from ");
-  EXPECT_EQ(s.row(20).substr(s.row(20).size() - 31), " in the same directory.  KORVEL");
-  EXPECT_LE(s.row(20).size(), 79u);
-  EXPECT_EQ(s.row(21), ".EXE needs KORVEL.ORB to run and it outputs to KORVEL.OUT if selected.");
-  EXPECT_EQ(s.row(22), "");
-  EXPECT_EQ(s.row(23), "");
+  const char* const help[] = {
+      "KORVEL.EXE version 1.2 by Tev Strimbek, QZ0VLT",
+      "",
+      "KORVEL.EXE computes the passes of spacecraft through the NAVKORVEL radar fence.",
+      "This radar beam is a 780 KW pure carrier at 216.980 MHz less than a degree wide",
+      "on the azimuth of 91 AND 271 degrees from Kikapoo Texas 33.54N 98.76W.",
+      "",
+      "In the mid/southern USA, you should be able to hear a 1 sec or so tone on a SSB",
+      "receiver when a large object flies through.  The Doppler can be +/-5 KHz so you",
+      "must carefully anticipate where to tune your RX.  KORVEL.EXE is only to get you",
+      "close.  Use a better ORBIT program to figure Doppler and exact times.",
+      "",
+      "KORVEL.EXE gives 4 outputs.  A screen or file printout for one object or the",
+      "next pass of many.  Or you can select a graphics plot of all such passes over",
+      "time.  The plot is useful for you to see the geometry and hottest spot in the",
+      "sky for your location.  The SIGNAL shown is in dB below the best possible",
+      "return at the best possible location.",
+      "",
+      "KORVEL.EXE uses the PC's clock and so it prints in LOCAL time for this month.",
+      "To update satellite elements, place a NASA 2-line file named VISUAL.TXT which",
+      "is available from celestrak.org in the same directory.  KORVEL",
+      ".EXE needs KORVEL.ORB to run and it outputs to KORVEL.OUT if selected.",
+      "",
+      "",
+  };
+  for (int r = 1; r <= 23; ++r) EXPECT_EQ(s.row(r), help[r - 1]) << r;
   EXPECT_EQ(s.row(24), "Enter your LATITUDE in tenths of a degree or so?");
   EXPECT_EQ(s.pc.screen.column, 50);
 }
