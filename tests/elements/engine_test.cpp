@@ -104,6 +104,31 @@ TEST(Engine, SlotsWithoutASet) {
   EXPECT_EQ(engine.computations, before + 2);
 }
 
+TEST(Engine, EveryOperationEndsWithTheComputationOfItsSatellite) {
+  Workspace w;
+  Workspace::writeFile("KORVEL.ORB", issFile());
+  Workspace::writeFile("AMATEUR.TXT", "");
+  SatelliteEngine engine;
+  callEngine(w.pc, engine, EngineOperation::Compute, 1, 0, "");
+  struct Case {
+    EngineOperation operation;
+    Double number;
+    const char* name;
+  };
+  const Case cases[] = {{EngineOperation::ListSatellites, 29, "GEO  "},
+                        {EngineOperation::ImportTwoLine, 1, "ISS  "},
+                        {EngineOperation::Compute, 29, "GEO  "}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.operation));
+    const long before = engine.computations;
+    w.answer("", "N");
+    const EngineResult r = callEngine(w.pc, engine, c.operation, c.number, 0, "");
+    EXPECT_EQ(engine.computations, before + 1);
+    EXPECT_TRUE(r.computable);
+    EXPECT_EQ(r.objectName, c.name);
+  }
+}
+
 TEST(Engine, FileWith29SetsReplacesTheBuiltInObject) {
   Workspace w;
   std::string bytes;
