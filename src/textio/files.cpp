@@ -147,6 +147,9 @@ OutputFile openOutputReplacing(std::string_view name) {
       raiseOpenError(name, errno, false);
     }
     f.temporaryName = temporary.string();
+    // The new file keeps the permissions of the one it replaces.
+    struct stat old {};
+    if (::stat(f.name.c_str(), &old) == 0) (void)::fchmod(fd, old.st_mode & 07777);
     f.handle = ::fdopen(fd, "wb");
     if (!f.handle) {
       ::close(fd);
@@ -165,10 +168,10 @@ void writeBytes(OutputFile& f, std::string_view bytes) {
     abandonOutput(f);
     raiseWriteError(error);
   }
+  // Printable bytes advance the print column; control bytes leave it (only
+  // a line end returns it to 1).
   for (char c : bytes) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b >= 32) ++f.column;
-    else if (b == 13 || b == 10) f.column = 1;
+    if (static_cast<unsigned char>(c) >= 32) ++f.column;
   }
 }
 

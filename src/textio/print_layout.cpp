@@ -47,7 +47,10 @@ void tabTo(TextSink sink, int n) {
 
 void endLine(TextSink sink) {
   if (sink.console) lineEnd(sink.console->screen);
-  else if (sink.file) writeBytes(*sink.file, "\r\n");
+  else if (sink.file) {
+    writeBytes(*sink.file, "\r\n");
+    sink.file->column = 1;
+  }
 }
 
 void writeRaw(TextSink sink, std::string_view text) { emit(sink, text); }

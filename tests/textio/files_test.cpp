@@ -104,12 +104,15 @@ TEST_F(Files, DiskFull) {
 
 TEST_F(Files, ReplacementAppearsOnlyAtClose) {
   put("KORVEL.ORB", "old\r\n");
+  std::filesystem::permissions(path("KORVEL.ORB"), std::filesystem::perms(0640));
   OutputFile f = openOutputReplacing(path("KORVEL.ORB"));
   writeBytes(f, "new\r\n");
   flushOutput(f);
   EXPECT_EQ(contents("KORVEL.ORB"), "old\r\n");
   closeOutput(f);
   EXPECT_EQ(contents("KORVEL.ORB"), "new\r\n");
+  // The replacement keeps the old file's permissions.
+  EXPECT_EQ(std::filesystem::status(path("KORVEL.ORB")).permissions(), std::filesystem::perms(0640));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
 }
 

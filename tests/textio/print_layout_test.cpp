@@ -110,13 +110,13 @@ TEST_F(PrintLayoutFile, FileSinkHasNoLineWidth) {
   EXPECT_EQ(sinkColumn(out), 90);
   tabTo(out, 3);           // passed: CR LF, then blanks
   EXPECT_EQ(sinkColumn(out), 3);
-  writeRaw(out, "\x01\t");  // control characters leave the column
+  writeRaw(out, "\x01\t\n\r");  // control characters leave the column
   EXPECT_EQ(sinkColumn(out), 3);
   endLine(out);
   EXPECT_EQ(sinkColumn(out), 1);
   writeRecord(out, {std::string("OBJECT"), single(-3.25f)});
   closeOutput(file);
-  EXPECT_EQ(contents("KORVEL.OUT"), std::string(78, 'a') + " 12.5 " + std::string(5, ' ') + "\r\n  \x01\t\r\n" +
+  EXPECT_EQ(contents("KORVEL.OUT"), std::string(78, 'a') + " 12.5 " + std::string(5, ' ') + "\r\n  \x01\t\n\r\r\n" +
                                         "\"OBJECT\",-3.25\r\n");
 }
 
