@@ -96,10 +96,18 @@ const Site& cachedSite(Single latitude, Single longitude) {
 
 }  // namespace
 
-Double polarAngle(Double x, Double y) {
-  if (x < 0) return std::atan(y / x) + PI;
-  if (x > 0) return y < 0 ? std::atan(y / x) + TWO_PI : std::atan(y / x);
-  return y < 0 ? 3 * PI / 2 : PI / 2;
+Single polarAngle(Double x, Double y) {
+  Double angle;
+  if (x < 0) {
+    angle = std::atan(y / x) + PI;
+  } else if (x > 0) {
+    angle = y < 0 ? std::atan(y / x) + TWO_PI : std::atan(y / x);
+  } else {
+    angle = y < 0 ? 3 * PI / 2 : PI / 2;
+  }
+  // A function's result is a float like every other quantity; just below
+  // a full turn it may round to 2 pi itself.
+  return static_cast<Single>(angle);
 }
 
 Single siderealAngle(Single epochYear, Double t) {
@@ -155,7 +163,7 @@ std::optional<LookAngles> computeLookAngles(const ElementSet& set, Single siteLa
     elevation = static_cast<Single>(std::atan(sd / static_cast<Double>(c)) * RAD_TO_DEG);
   }
 
-  Single azimuth = static_cast<Single>(polarAngle(north, east) * RAD_TO_DEG);
+  Single azimuth = static_cast<Single>(static_cast<Double>(polarAngle(north, east)) * RAD_TO_DEG);
   if (azimuth == 360) azimuth = 0;
 
   if (!finite(range) || !finite(elevation) || !finite(azimuth)) return std::nullopt;

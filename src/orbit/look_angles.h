@@ -23,7 +23,7 @@ std::optional<LookAngles> computeLookAngles(const ElementSet& set, Single siteLa
                                             Single timeOffset);
 // Greenwich sidereal angle in radians for time t of the epoch year's scale.
 Single siderealAngle(Single epochYear, Double t);
-// Angle of (x, y) from +x toward +y, radians in [0, 2 pi).
-Double polarAngle(Double x, Double y);
+// Angle of (x, y) from +x toward +y, radians in [0, 2 pi], held as a float.
+Single polarAngle(Double x, Double y);
 
 }  // namespace korvel

@@ -2,6 +2,8 @@
 // the cell's commonest colour.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "textio/devices/cell_view.h"
 #include "textio/graphics.h"
 
@@ -34,15 +36,31 @@ TEST(GraphicsCells, BrailleDotsOfTheCellsPixels) {
   }
 }
 
-TEST(GraphicsCells, CommonestColourWinsAndTextStaysText) {
+TEST(GraphicsCells, MarksWinOverGridAndAxisAndTextStaysText) {
+  struct Stroke {
+    int x1, y1, x2, y2, colour;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Stroke> strokes;  // in cell (1, 1): x 0..7, y 0..7
+    int colour;
+  };
+  const Case cases[] = {
+      {"a mark on a grid line", {{0, 0, 7, 0, 8}, {3, 4, 5, 4, 12}}, 12},
+      {"a mark on the axis", {{0, 0, 7, 0, 15}, {3, 4, 5, 4, 10}}, 10},
+      {"the axis over a grid line", {{0, 0, 7, 1, 8}, {0, 4, 3, 4, 15}}, 15},
+      {"two marks: the commoner", {{0, 0, 2, 0, 13}, {0, 4, 7, 4, 14}}, 14},
+      {"grid alone", {{0, 0, 7, 0, 8}}, 8},
+  };
+  for (const Case& c : cases) {
+    Screen s;
+    enterGraphicsMode(s);
+    for (const Stroke& k : c.strokes) drawBox(s, k.x1, k.y1, k.x2, k.y2, k.colour);
+    EXPECT_EQ(graphicsViewCell(s, 1, 1).colour, c.colour) << c.what;
+  }
+  // a cell holding a character shows the character
   Screen s;
   enterGraphicsMode(s);
-  drawLine(s, 0, 0, 7, 0, 8);     // grid: 8 grey pixels
-  drawCircle(s, 4, 4, 1, 12);     // mark: 3 red pixels
-  EXPECT_EQ(graphicsViewCell(s, 1, 1).colour, 8);
-  drawBox(s, 0, 2, 7, 3, 12);
-  EXPECT_EQ(graphicsViewCell(s, 1, 1).colour, 12);
-  // a cell holding a character shows the character
   locate(s, 1, 1);
   setColour(s, 14);
   putCharacter(s, 'Q');

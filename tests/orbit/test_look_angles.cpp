@@ -39,11 +39,15 @@ TEST(PolarAngle, EachQuadrantAndAxis) {
       {0, -1, 3 * PI / 2}, {1, -1, 7 * PI / 4},     {0, 0, PI / 2},
   };
   for (const Case& c : cases) {
-    const double a = polarAngle(c.x, c.y);
-    EXPECT_NEAR(a, c.angle, 1e-9) << c.x << "," << c.y;
+    const float a = polarAngle(c.x, c.y);
+    EXPECT_NEAR(a, c.angle, 3e-7) << c.x << "," << c.y;
     EXPECT_GE(a, 0);
     EXPECT_LT(a, 6.283185307);
   }
+  // The result is held as a float: just below a full turn it is the float
+  // of the system's 2 pi, which the azimuth then reports as 360, that is 0.
+  EXPECT_EQ(polarAngle(1, -1e-9), 6.283185307F);
+  EXPECT_EQ(polarAngle(-1, 1e-9), 3.1415926535F);
 }
 
 TEST(SiderealAngle, StartOf2000) {
@@ -118,6 +122,11 @@ TEST_F(AlignedFrames, OverheadAtTheEquator) {
   ASSERT_TRUE(a);
   EXPECT_EQ(a->elevation, 90);
   EXPECT_NEAR(a->range, axisOf(1.0027) - 6378.16, 0.01);
+  // On -x the object stands straight below the site, at -90, not at 90.
+  const auto below = look(circular(0, 180), 0, 0);
+  ASSERT_TRUE(below);
+  EXPECT_EQ(below->elevation, -90);
+  EXPECT_NEAR(below->range, axisOf(1.0027) + 6378.16, 0.01);
 }
 
 TEST_F(AlignedFrames, OverheadAtThePoles) {
@@ -136,15 +145,30 @@ TEST_F(AlignedFrames, OverheadAtThePoles) {
 }
 
 TEST_F(AlignedFrames, DueNorthIsAzimuthZero) {
-  // A polar orbit tilted a hair past 90 degrees puts the object north of the
-  // site with a tiny westward (negative east) offset: the angle rounds to a
-  // full turn, reported as 0.
-  const auto a = look(circular(90.00001F, 45), 0, 0);
-  ASSERT_TRUE(a);
-  EXPECT_EQ(a->azimuth, 0);
-  EXPECT_NEAR(a->elevation, std::atan(
-      (axisOf(1.0027) * std::sqrt(0.5) - 6378.16) / (axisOf(1.0027) * std::sqrt(0.5))) * 180 / PI,
-      0.01);
+  // A polar orbit seen from the equator: the object stands north of the
+  // site, at 45 degrees of latitude.
+  struct Case {
+    const char* what;
+    float inclination, longitude, azimuth;
+  };
+  const Case cases[] = {
+      // The site a hair east of the orbit plane: the east component is a
+      // tiny negative number, the angle rounds to the float of 2 pi, and the
+      // azimuth 360 is reported as 0.
+      {"tiny negative east", 90, -1e-6F, 0},
+      // The plane tilted a float step past 90 degrees: east is -0.004 km at
+      // 29815 km north; the angle, held as a float, is the float just below
+      // 2 pi, and the azimuth the float just below 360.
+      {"small negative east", 90.00001F, 0, std::nextafter(360.0F, 0.0F)},
+  };
+  for (const Case& c : cases) {
+    const auto a = look(circular(c.inclination, 45), 0, c.longitude);
+    ASSERT_TRUE(a) << c.what;
+    EXPECT_EQ(a->azimuth, c.azimuth) << c.what;
+    EXPECT_NEAR(a->elevation, std::atan(
+        (axisOf(1.0027) * std::sqrt(0.5) - 6378.16) / (axisOf(1.0027) * std::sqrt(0.5))) * 180 / PI,
+        0.01) << c.what;
+  }
 }
 
 TEST_F(AlignedFrames, WestLongitudesArePositive) {

@@ -1,6 +1,9 @@
 // Character graphics of the graphics screen for a text terminal: each 8x8
 // cell becomes one Unicode braille character of 2x4 dots, a dot for each
-// 4x2-pixel block, lit when any pixel of the block is.
+// 4x2-pixel block, lit when any pixel of the block is. A cell has one
+// colour: a colour wins over the greys and white over dark grey, so that a
+// small coloured mark on a grid line or the axis keeps its colour; within
+// one rank the commonest colour wins.
 #include <array>
 
 #include "textio/devices/cell_view.h"
@@ -12,6 +15,14 @@ namespace {
 
 // Braille dot bits by block column (0 left, 1 right) and block row (0..3).
 constexpr int DOT_BITS[2][4] = {{0x01, 0x02, 0x04, 0x40}, {0x08, 0x10, 0x20, 0x80}};
+
+// Dark grey (grid lines) ranks lowest, light grey and white (axis, ticks)
+// next, every real colour highest.
+int rankOf(int colour) {
+  if (colour == 8) return 0;
+  if (colour == 7 || colour == 15) return 1;
+  return 2;
+}
 
 }  // namespace
 
@@ -27,9 +38,13 @@ ViewCell graphicsViewCell(const Screen& screen, int row, int column) {
       dots |= DOT_BITS[x / 4][y / 2];
     }
   if (dots == 0) return ViewCell{U' ', 7};
-  int best = 1;
-  for (int c = 2; c < 16; ++c)
-    if (counts[c] > counts[best]) best = c;
+  int best = 0;
+  for (int c = 1; c < 16; ++c) {
+    if (counts[c] == 0) continue;
+    if (best == 0 || rankOf(c) > rankOf(best) ||
+        (rankOf(c) == rankOf(best) && counts[c] > counts[best]))
+      best = c;
+  }
   return ViewCell{static_cast<char32_t>(0x2800 + dots), static_cast<std::uint8_t>(best)};
 }
 
