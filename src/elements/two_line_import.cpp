@@ -33,7 +33,9 @@ void takeLineTwo(ElementSet& set, std::string_view line) {
   set.inclination = fields::toSingle(parseNumber(columns(line, 9, 8)));
   set.rightAscension = fields::toSingle(parseNumber(columns(line, 18, 8)));
   // The eccentricity's decimal point is assumed in front of its digits.
-  set.eccentricity = fields::toSingle(parseNumber("." + columns(line, 27, 7)));
+  std::string eccentricity = ".";
+  eccentricity += columns(line, 27, 7);
+  set.eccentricity = fields::toSingle(parseNumber(eccentricity));
   set.argumentOfPerigee = fields::toSingle(parseNumber(columns(line, 35, 8)));
   set.meanAnomaly = fields::toSingle(parseNumber(columns(line, 44, 8)));
   set.meanMotion = parseNumber(columns(line, 53, 11));
