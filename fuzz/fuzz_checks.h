@@ -1,11 +1,14 @@
 // What must hold after any input: the table stays within its bounds and
-// holds no value that is not a finite number.
+// holds no value that is not a finite number, and listing it is defined.
 #pragma once
 
 #include <cmath>
 #include <cstdlib>
 
 #include "elements/element_set.h"
+#include "elements/engine.h"
+#include "textio/pc.h"
+#include "textio/run_time_error.h"
 
 namespace korvel::fuzzing {
 
@@ -23,6 +26,30 @@ inline void checkTable(const ElementTable& table) {
                      s.meanMotion, s.decayRate, double(s.epochRevolution)})
       require(std::isfinite(v));
   }
+}
+
+// A PC under a fixed clock and a table as a new engine has it.
+struct Target {
+  Target() {
+    pc.clock.fixed = LocalTime{2008, 9, 20, 12, 0, 0, 0};
+    prepareElementTable(table);
+  }
+  Pc pc;
+  ElementTable table;
+};
+
+// Runs read, which fills the target's table from the input, then lists the
+// table; checks the table after each. A run-time error ends the program:
+// defined behaviour.
+template <typename Read>
+void readThenList(Target& target, Read read) {
+  try {
+    read();
+    checkTable(target.table);
+    listSatellites(target.pc, target.table);
+  } catch (const RunTimeError&) {
+  }
+  checkTable(target.table);
 }
 
 }  // namespace korvel::fuzzing

@@ -3,18 +3,13 @@
 #include <cstdint>
 #include <string_view>
 
-#include "elements/engine.h"
 #include "fuzz_checks.h"
 #include "textio/files.h"
-#include "textio/pc.h"
-#include "textio/run_time_error.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace korvel;
-  Pc pc;
-  pc.clock.fixed = LocalTime{2008, 9, 20, 12, 0, 0, 0};
-  ElementTable table;
-  prepareElementTable(table);
+  fuzzing::Target t;
+  ElementTable& table = t.table;
   const char* numbers[] = {"25544", "00005", "  694", "1", "16609"};
   int slot = 1;
   for (const char* n : numbers) {
@@ -24,13 +19,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   table.count = slot - 1;
   InputFile file = inputFromBytes("AMATEUR.TXT", std::string_view(reinterpret_cast<const char*>(data), size));
-  try {
-    scanTwoLineFile(pc, table, table.count, "ISS  ", file);
-    fuzzing::checkTable(table);
-    listSatellites(pc, table);
-  } catch (const RunTimeError&) {
-    // A run-time error ends the program: defined behaviour.
-  }
-  fuzzing::checkTable(table);
+  fuzzing::readThenList(t, [&] { scanTwoLineFile(t.pc, table, table.count, "ISS  ", file); });
   return 0;
 }

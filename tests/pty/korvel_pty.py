@@ -3,7 +3,6 @@ through pyte, an independent terminal emulator."""
 
 import os
 import shutil
-import signal
 import tempfile
 import time
 
@@ -12,13 +11,45 @@ import pyte
 
 ROWS, COLUMNS = 25, 80
 
+# How long a wait goes on before it gives up: far beyond what any step takes
+# even on a loaded machine, so it only comes into play when something is wrong.
+TIMEOUT = 60
+
+# Every frame that korvel draws of its screen ends by showing the cursor; a
+# screen is judged only once the frame being drawn is whole.
+FRAME_END = b"\x1b[?25h"
+
 # Runs korvel and keeps the terminal settings from before and after it, and
 # its exit status, in files of the working directory.
 WRAPPER = 'stty -g > stty.before; "$0" "$@"; echo $? > status; stty -g > stty.after'
 
-HELP_FIRST_LINE = "KORVEL.EXE version 1.2 by Tev Strimbek, QZ0VLT"
+
+def help_rows():
+    """The 23 rows of the help screen, a line each in the test data."""
+    with open(os.path.join(os.environ["KORVEL_TEST_DATA"], "help_screen.txt")) as f:
+        return f.read().split("\n")[:-1]
+
+
+HELP_FIRST_LINE = help_rows()[0]
 FIRST_PROMPT = "Enter your LATITUDE in tenths of a degree or so? "
 MENU_PROMPT = "Select output, SCREEN, FILE, NEXT, PLOT, or Quit [S]? "
+
+# The International Space Station record of the sample element file.
+ISS = (
+    "Satellite:       ISS  \r\n"
+    "Catalog number:  25544\r\n"
+    "Epoch time:      08264.51782528\r\n"
+    "Element set:     292\r\n"
+    "Inclination:     51.6416 \r\n"
+    "RA of node:      247.4627 \r\n"
+    "Eccentricity:    .0006703 \r\n"
+    "Arg of Perigee:  130.536 \r\n"
+    "Mean Anomaly:    325.0288 \r\n"
+    "Mean Motion:     15.72125391 \r\n"
+    "Decay Rate:     -.00002182 \r\n"
+    "Epoch Rev:       56353 \r\n"
+    "Checksum:        0\r\n"
+    "\r\n")
 
 
 def korvel_bin():
@@ -57,7 +88,7 @@ class Session:
             env["TZ"] = "UTC"
             command = ["faketime", "-f", frozen_clock] + command
         self.child = pexpect.spawn("/bin/sh", ["-c", WRAPPER] + command, cwd=self.work,
-                                   env=env, dimensions=(rows, columns), timeout=20)
+                                   env=env, dimensions=(rows, columns), timeout=TIMEOUT)
 
     def close(self):
         if self.child.isalive():
@@ -92,10 +123,14 @@ class Session:
             lines.append("".join(line[x].data for x in range(self.screen.columns)).rstrip())
         return lines
 
-    def wait_for(self, predicate, what, timeout=20):
+    def wait_for(self, predicate, what, timeout=TIMEOUT, whole_frames=True):
+        """Waits until `predicate` holds for the screen. With `whole_frames` it
+        is asked only when the output read so far ends with a whole frame, so
+        that no state half drawn passes; without, for output that is no frame
+        (the notice of a small terminal)."""
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
-            if predicate(self):
+            if (not whole_frames or self.raw.endswith(FRAME_END)) and predicate(self):
                 return
             if not self.pump():
                 if predicate(self):
@@ -103,14 +138,14 @@ class Session:
                 break
         raise AssertionError("gave up waiting for %s; screen:\n%s" % (what, "\n".join(self.display())))
 
-    def wait_for_text(self, text, timeout=20):
+    def wait_for_text(self, text, timeout=TIMEOUT):
         self.wait_for(lambda s: any(text in line for line in s.screen.display), repr(text), timeout)
 
     def cursor_line(self):
         """The text of the cursor's row up to the cursor."""
         return self.screen.display[self.screen.cursor.y][: self.screen.cursor.x]
 
-    def wait_for_prompt(self, prompt, timeout=20):
+    def wait_for_prompt(self, prompt, timeout=TIMEOUT):
         """Waits until the cursor stands right after the prompt."""
         self.wait_for(lambda s: s.cursor_line().endswith(prompt), repr(prompt), timeout)
 
@@ -122,7 +157,7 @@ class Session:
         self.child.send(text + "\r")
 
     # The program ----------------------------------------------------------
-    def korvel_pid(self, timeout=10):
+    def korvel_pid(self, timeout=TIMEOUT):
         """The process id of korvel, the shell's child."""
         deadline = time.monotonic() + timeout
         path = "/proc/%d/task/%d/children" % (self.child.pid, self.child.pid)
@@ -134,7 +169,7 @@ class Session:
             time.sleep(0.02)
         raise AssertionError("korvel did not start")
 
-    def finish(self, timeout=20):
+    def finish(self, timeout=TIMEOUT):
         """Waits for the shell to end; korvel's exit status."""
         deadline = time.monotonic() + timeout
         while self.pump(timeout=0.2):

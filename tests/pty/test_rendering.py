@@ -7,29 +7,12 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from korvel_pty import FIRST_PROMPT, HELP_FIRST_LINE, MENU_PROMPT, Session, answer_dialog
+from korvel_pty import FIRST_PROMPT, HELP_FIRST_LINE, MENU_PROMPT, Session, answer_dialog, help_rows
 
-HELP_AFTER_FIRST = [
-    "",
-    "KORVEL.EXE computes the passes of spacecraft through the NAVKORVEL radar fence.",
-    "This radar beam is a 780 KW pure carrier at 216.980 MHz less than a degree wide",
-    "on the azimuth of 91 AND 271 degrees from Kikapoo Texas 33.54N 98.76W.",
-    "",
-    "In the mid/southern USA, you should be able to hear a 1 sec or so tone on a SSB",
-    "receiver when a large object flies through.  The Doppler can be +/-5 KHz so you",
-    "must carefully anticipate where to tune your RX.  KORVEL.EXE is only to get you",
-    "close.  Use a better ORBIT program to figure Doppler and exact times.",
-    "",
-    "KORVEL.EXE gives 4 outputs.  A screen or file printout for one object or the",
-    "next pass of many.  Or you can select a graphics plot of all such passes over",
-    "time.  The plot is useful for you to see the geometry and hottest spot in the",
-    "sky for your location.  The SIGNAL shown is in dB below the best possible",
-    "return at the best possible location.",
-    "",
-    "KORVEL.EXE uses the PC's clock and so it prints in LOCAL time for this month.",
-    "To update satellite elements, place a NASA 2-line file named VISUAL.TXT which",
-]
-HELP_LAST = [".EXE needs KORVEL.ORB to run and it outputs to KORVEL.OUT if selected.", "", ""]
+# The help rows after the first, up to the address line (row 20), and from
+# the row after it.
+HELP_AFTER_FIRST = help_rows()[1:19]
+HELP_LAST = help_rows()[20:]
 
 
 def help_text_at(test, lines, start):
@@ -92,7 +75,7 @@ class RenderingTest(unittest.TestCase):
 
     def test_small_terminal_gets_a_notice_then_the_screen(self):
         with Session(rows=20, columns=60) as s:
-            s.wait_for(lambda t: "80x25" in "\n".join(t.display()), "the notice")
+            s.wait_for(lambda t: "80x25" in "\n".join(t.display()), "the notice", whole_frames=False)
             notice = [line for line in s.display() if line]
             self.assertEqual(len(notice), 1)
             self.assertLessEqual(len(notice[0]), 60)

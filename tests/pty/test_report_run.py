@@ -7,23 +7,7 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from korvel_pty import HELP_FIRST_LINE, MENU_PROMPT, Session, answer_dialog
-
-ISS = (
-    "Satellite:       ISS  \r\n"
-    "Catalog number:  25544\r\n"
-    "Epoch time:      08264.51782528\r\n"
-    "Element set:     292\r\n"
-    "Inclination:     51.6416 \r\n"
-    "RA of node:      247.4627 \r\n"
-    "Eccentricity:    .0006703 \r\n"
-    "Arg of Perigee:  130.536 \r\n"
-    "Mean Anomaly:    325.0288 \r\n"
-    "Mean Motion:     15.72125391 \r\n"
-    "Decay Rate:     -.00002182 \r\n"
-    "Epoch Rev:       56353 \r\n"
-    "Checksum:        0\r\n"
-    "\r\n")
+from korvel_pty import HELP_FIRST_LINE, ISS, MENU_PROMPT, Session, answer_dialog
 
 # A geostationary object on the far side of the Earth from the fence: it
 # never rises near the beam, so its search runs until "q".
@@ -62,7 +46,7 @@ class ReportRunTest(unittest.TestCase):
             s.wait_for_prompt("Select visible Satellite if not ISS? ")
             s.answer("")
             # The ISS run lists its crossings, then gives up at the step limit.
-            s.wait_for_text("Hit ENTER to continue", timeout=60)
+            s.wait_for_text("Hit ENTER to continue")
             lines = self.lines(s)
             start = lines.index(HEADER[0])
             self.assertEqual(lines[start:start + 3], HEADER)

@@ -9,7 +9,7 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from korvel_pty import (FIRST_PROMPT, MENU_PROMPT, Session, answer_dialog, korvel_bin,
+from korvel_pty import (FIRST_PROMPT, MENU_PROMPT, TIMEOUT, Session, answer_dialog, korvel_bin,
                         working_directory)
 
 
@@ -77,13 +77,13 @@ class SessionTest(unittest.TestCase):
             self.assertTrue(any(line.startswith("File not found in module KORVEL   at address ")
                                 for line in s.display()), "\n".join(s.display()))
             s.type("\x1b")
-            self.assertEqual(s.finish(timeout=10), 1)
+            self.assertEqual(s.finish(), 1)
             self.assertRestored(s)
 
     def test_standard_input_not_a_terminal(self):
         work = working_directory()
         result = subprocess.run([korvel_bin()], stdin=subprocess.DEVNULL, capture_output=True,
-                                cwd=work, timeout=20)
+                                cwd=work, timeout=TIMEOUT)
         self.assertEqual(result.returncode, 2)
         self.assertEqual(result.stdout, b"")
         lines = result.stderr.decode().splitlines()

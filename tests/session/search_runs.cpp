@@ -12,23 +12,8 @@
 namespace korvel {
 namespace {
 
+using testing::ISS_RECORD;
 using testing::Session;
-
-const std::string ISS_RECORD =
-    "Satellite:       ISS  \r\n"
-    "Catalog number:  25544\r\n"
-    "Epoch time:      08264.51782528\r\n"
-    "Element set:     292\r\n"
-    "Inclination:     51.6416 \r\n"
-    "RA of node:      247.4627 \r\n"
-    "Eccentricity:    .0006703 \r\n"
-    "Arg of Perigee:  130.536 \r\n"
-    "Mean Anomaly:    325.0288 \r\n"
-    "Mean Motion:     15.72125391 \r\n"
-    "Decay Rate:     -.00002182 \r\n"
-    "Epoch Rev:       56353 \r\n"
-    "Checksum:        0\r\n"
-    "\r\n";
 
 const char* const MENU = "Select output, SCREEN, FILE, NEXT, PLOT, or Quit [S]? ";
 const char* const HEADER_RECORD =

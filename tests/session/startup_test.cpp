@@ -1,6 +1,10 @@
 // Start-up: help screen, observer dialog, secondary site and the menu.
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "session/session.h"
 
 namespace korvel {
@@ -10,35 +14,20 @@ using testing::Session;
 
 const char* const MENU = "Select output, SCREEN, FILE, NEXT, PLOT, or Quit [S]? ";
 
+// The 23 rows of the help screen, a line each in the fixture.
+std::vector<std::string> helpRows() {
+  std::istringstream in(Session::readFile(KORVEL_TEST_DATA "/help_screen.txt"));
+  std::vector<std::string> rows;
+  for (std::string line; std::getline(in, line);) rows.push_back(line);
+  return rows;
+}
+
 TEST(Startup, HelpScreenThenDialogPromptsInOrder) {
   Session s;
   EXPECT_EQ(s.run(), "end of input");
   // Nothing answered: the help screen stands with the first prompt below it.
-  const char* const help[] = {
-      "KORVEL.EXE version 1.2 by Tev Strimbek, QZ0VLT",
-      "",
-      "KORVEL.EXE computes the passes of spacecraft through the NAVKORVEL radar fence.",
-      "This radar beam is a 780 KW pure carrier at 216.980 MHz less than a degree wide",
-      "on the azimuth of 91 AND 271 degrees from Kikapoo Texas 33.54N 98.76W.",
-      "",
-      "In the mid/southern USA, you should be able to hear a 1 sec or so tone on a SSB",
-      "receiver when a large object flies through.  The Doppler can be +/-5 KHz so you",
-      "must carefully anticipate where to tune your RX.  KORVEL.EXE is only to get you",
-      "close.  Use a better ORBIT program to figure Doppler and exact times.",
-      "",
-      "KORVEL.EXE gives 4 outputs.  A screen or file printout for one object or the",
-      "next pass of many.  Or you can select a graphics plot of all such passes over",
-      "time.  The plot is useful for you to see the geometry and hottest spot in the",
-      "sky for your location.  The SIGNAL shown is in dB below the best possible",
-      "return at the best possible location.",
-      "",
-      "KORVEL.EXE uses the PC's clock and so it prints in LOCAL time for this month.",
-      "To update satellite elements, place a NASA 2-line file named VISUAL.TXT which",
-      "is available from celestrak.org in the same directory.  KORVEL",
-      ".EXE needs KORVEL.ORB to run and it outputs to KORVEL.OUT if selected.",
-      "",
-      "",
-  };
+  const std::vector<std::string> help = helpRows();
+  ASSERT_EQ(help.size(), 23u);
   for (int r = 1; r <= 23; ++r) EXPECT_EQ(s.row(r), help[r - 1]) << r;
   EXPECT_EQ(s.row(24), "Enter your LATITUDE in tenths of a degree or so?");
   EXPECT_EQ(s.pc.screen.column, 50);
