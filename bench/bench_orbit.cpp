@@ -5,27 +5,14 @@
 #include "orbit/look_angles.h"
 #include "orbit/propagation.h"
 #include "orbit/time_base.h"
+#include "support/iss_record.h"
 
 namespace {
 
-korvel::ElementSet iss() {
-  korvel::ElementSet s;
-  s.name = "ISS  ";
-  s.epochYear = 2008;
-  s.epochDay = 264.51782528;
-  s.inclination = 51.6416F;
-  s.rightAscension = 247.4627F;
-  s.eccentricity = 0.0006703F;
-  s.argumentOfPerigee = 130.536F;
-  s.meanAnomaly = 325.0288F;
-  s.meanMotion = 15.72125391;
-  s.decayRate = -0.00002182;
-  s.epochRevolution = 56353;
-  return s;
-}
+using korvel::testing::issSet;
 
 void computeLookAnglesLiveClock(benchmark::State& state) {
-  const korvel::ElementSet set = iss();
+  const korvel::ElementSet set = issSet();
   korvel::Clock clock;
   float offset = 0;
   for (auto _ : state) {
@@ -39,7 +26,7 @@ BENCHMARK(computeLookAnglesLiveClock);
 
 // Two sites alternating, as a step that also looks from the observer.
 void computeLookAnglesTwoSites(benchmark::State& state) {
-  const korvel::ElementSet set = iss();
+  const korvel::ElementSet set = issSet();
   korvel::Clock clock;
   float offset = 0;
   for (auto _ : state) {
@@ -54,7 +41,7 @@ void computeLookAnglesTwoSites(benchmark::State& state) {
 BENCHMARK(computeLookAnglesTwoSites);
 
 void propagateOnly(benchmark::State& state) {
-  const korvel::ElementSet set = iss();
+  const korvel::ElementSet set = issSet();
   double t = 265;
   for (auto _ : state) {
     auto p = korvel::propagateSatellite(set, t);

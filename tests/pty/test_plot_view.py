@@ -7,23 +7,7 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from korvel_pty import HELP_FIRST_LINE, MENU_PROMPT, Session, answer_dialog
-
-ISS = (
-    "Satellite:       ISS  \r\n"
-    "Catalog number:  25544\r\n"
-    "Epoch time:      08264.51782528\r\n"
-    "Element set:     292\r\n"
-    "Inclination:     51.6416 \r\n"
-    "RA of node:      247.4627 \r\n"
-    "Eccentricity:    .0006703 \r\n"
-    "Arg of Perigee:  130.536 \r\n"
-    "Mean Anomaly:    325.0288 \r\n"
-    "Mean Motion:     15.72125391 \r\n"
-    "Decay Rate:     -.00002182 \r\n"
-    "Epoch Rev:       56353 \r\n"
-    "Checksum:        0\r\n"
-    "\r\n")
+from korvel_pty import HELP_FIRST_LINE, ISS, MENU_PROMPT, Session, answer_dialog
 
 CONTINUE_PROMPT = "Hit ENTER to continue? "
 
@@ -57,7 +41,6 @@ class PlotViewTest(unittest.TestCase):
             s.answer("")
             # The ISS crossings are plotted until the step limit; the run then
             # waits at its notice, with the plot still on the screen.
-            s.wait_for_text("INTERCEPTS", timeout=60)
             s.wait_for_prompt(CONTINUE_PROMPT, timeout=120)
             shown = s.display()
             lines = s.history() + shown

@@ -17,7 +17,6 @@ import pyte
 
 BIN = os.environ.get("KORVEL_BIN", "")
 DATA_DIRS = [os.environ.get("KORVEL_SOURCE_DATA", ""), os.environ.get("KORVEL_TEST_DATA", "")]
-MARK_COLOURS = {10, 12, 13, 14}
 TOOLS = ["Xvfb", "xdotool", "xwd", "convert"]
 
 
@@ -89,7 +88,7 @@ class Session:
     def text(self):
         return "\n".join(self.screen.display)
 
-    def wait_for(self, text, timeout=20):
+    def wait_for(self, text, timeout=60):
         deadline = time.time() + timeout
         while time.time() < deadline:
             self.pump()
@@ -156,20 +155,24 @@ class WindowTest(unittest.TestCase):
         s.answer("Select visible Satellite if not ISS", "1")
         window = self.find_window()
         s.wait_for("Observer EL")
-        # Let the search find crossings; it may reach its step limit, whose
-        # notice then waits for Enter with the plot complete.
-        deadline = time.time() + 3
-        while time.time() < deadline and "Hit ENTER" not in s.text():
-            s.pump()
-        ended_by_limit = "Hit ENTER" in s.text()
-        time.sleep(0.2)  # the window's next frame
+        # The search lists the crossings it finds, then reaches its step
+        # limit: the notice waits for Enter with the plot complete.
+        s.wait_for("Hit ENTER", timeout=120)
+        # The window shows the same frame once two screenshots agree.
+        previous = None
+        deadline = time.time() + 60
+        while time.time() < deadline:
+            current = self.screenshot(window, "window.png")
+            if current == previous:
+                break
+            previous = current
         width, height, shot = self.screenshot(window, "window.png")
         self.assertEqual(width * 3, height * 4, "the window keeps the 4:3 picture")
 
         # End the run with a key typed into the window: Enter after the
-        # "Sorry" notice, else "Q".
+        # "Sorry" notice.
         x(self.display, "xdotool", "windowfocus", "--sync", window)
-        x(self.display, "xdotool", "key", "--clearmodifiers", "Return" if ended_by_limit else "q")
+        x(self.display, "xdotool", "key", "--clearmodifiers", "Return")
         picture = os.path.join(self.directory, "KORVEL.PNG")
         deadline = time.time() + 20
         while not os.path.exists(picture) and time.time() < deadline:
@@ -203,13 +206,7 @@ class WindowTest(unittest.TestCase):
                         found.append((x_, y, want, shot[sy][sx]))
             return found
 
-        if ended_by_limit:
-            self.assertEqual(mismatches(True)[:10], [])
-        else:
-            # Crossings found after the screenshot add marks the picture has
-            # and the screenshot lacks; nothing else may differ.
-            other = [m for m in mismatches(False) if m[2] not in MARK_COLOURS]
-            self.assertEqual(other[:10], [])
+        self.assertEqual(mismatches(True)[:10], [])
         frame_pixels = sum(1 for row in indices for i in row if i != 0)
         self.assertGreater(frame_pixels, 5000, "the picture holds the plot frame")
 

@@ -1,5 +1,6 @@
 #include "textio/devices/terminal_view.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -54,7 +55,23 @@ volatile sig_atomic_t g_resized = 0;
 constexpr char RESTORE_PLAIN[] = "\x18\x1b[0m\x1b[?25h";
 constexpr char RESTORE_DRAWN[] = "\x18\x1b[0m\x1b[?25h\x1b[25;1H\r\n";
 
-void onResize(int) { g_resized = 1; }
+// A resize also writes a byte into this pipe, which every wait for input
+// watches too: a resize arriving just before the wait still wakes it.
+int g_resizePipe[2] = {-1, -1};
+
+void onResize(int) {
+  g_resized = 1;
+  if (g_resizePipe[1] >= 0) {
+    const char wake = 1;
+    [[maybe_unused]] const ssize_t n = ::write(g_resizePipe[1], &wake, 1);
+  }
+}
+
+void drainResizePipe() {
+  char buffer[64];
+  while (g_resizePipe[0] >= 0 && ::read(g_resizePipe[0], buffer, sizeof buffer) > 0) {
+  }
+}
 
 void writeAll(int fd, const char* data, std::size_t size) {
   while (size > 0) {
@@ -304,14 +321,18 @@ struct TerminalView::State {
   enum ReadResult { GOT_BYTES, WAITED, INTERRUPTED };
   ReadResult readInput(int timeoutMs) {
     if (endOfInput) return INTERRUPTED;
-    pollfd p{inputFd, POLLIN, 0};
-    int ready = ::poll(&p, 1, timeoutMs);
+    pollfd p[2] = {{inputFd, POLLIN, 0}, {g_resizePipe[0], POLLIN, 0}};
+    int ready = ::poll(p, g_resizePipe[0] >= 0 ? 2 : 1, timeoutMs);
     if (ready == 0) {
       ++quietPolls;
       return WAITED;
     }
     if (ready < 0) return INTERRUPTED;
-    if (!(p.revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) return INTERRUPTED;
+    if (p[1].revents & POLLIN) {
+      drainResizePipe();
+      return INTERRUPTED;
+    }
+    if (!(p[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) return INTERRUPTED;
     char buffer[4096];
     ssize_t n = ::read(inputFd, buffer, sizeof buffer);
     if (n > 0) {
@@ -478,6 +499,8 @@ TerminalView::TerminalView(int inputFd, int outputFd) : state_(std::make_unique<
     // Keys typed before the start stay in the queue.
     if (::tcsetattr(inputFd, TCSANOW, &raw) == 0) g_saved.active = 1;
   }
+  if (g_resizePipe[0] < 0 && ::pipe2(g_resizePipe, O_NONBLOCK | O_CLOEXEC) != 0)
+    g_resizePipe[0] = g_resizePipe[1] = -1;
   struct sigaction resize {};
   resize.sa_handler = onResize;
   sigemptyset(&resize.sa_mask);
