@@ -1,7 +1,6 @@
 // The picture file: KORVEL.PNG decoded with libpng gives back the model's
 // pixels and the standard palette.
 #include <gtest/gtest.h>
-#include <png.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -15,48 +14,15 @@
 #include "textio/graphics.h"
 #include "textio/headless.h"
 #include "textio/pc.h"
+#include "support/png_decode.h"
 
 namespace korvel {
 namespace {
 
-struct Decoded {
-  png_uint_32 width = 0, height = 0;
-  int bitDepth = 0, colourType = 0;
-  std::vector<png_color> palette;
-  std::vector<std::uint8_t> indices;
-};
+using Decoded = testing::DecodedPng;
+using testing::decodePng;
 
-// Reads a palette PNG without any transform, so indices stay indices.
-Decoded decodeFrom(std::FILE* in) {
-  Decoded d;
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    return Decoded{};
-  }
-  png_init_io(png, in);
-  png_read_info(png, info);
-  int interlace, compression, filter;
-  png_get_IHDR(png, info, &d.width, &d.height, &d.bitDepth, &d.colourType, &interlace, &compression,
-               &filter);
-  png_colorp colours = nullptr;
-  int count = 0;
-  if (png_get_PLTE(png, info, &colours, &count)) d.palette.assign(colours, colours + count);
-  d.indices.resize(static_cast<std::size_t>(d.width) * d.height);
-  for (png_uint_32 y = 0; y < d.height; ++y) png_read_row(png, d.indices.data() + y * d.width, nullptr);
-  png_read_end(png, nullptr);
-  png_destroy_read_struct(&png, &info, nullptr);
-  return d;
-}
-
-Decoded decode(const std::string& path) {
-  std::FILE* in = std::fopen(path.c_str(), "rb");
-  if (!in) return {};
-  Decoded d = decodeFrom(in);
-  std::fclose(in);
-  return d;
-}
+Decoded decode(const std::string& path) { return decodePng(path); }
 
 class PngTest : public ::testing::Test {
  protected:

@@ -6,20 +6,14 @@
 #include <limits>
 
 #include "orbit/time_base.h"
+#include "support/geostationary.h"
 
 namespace korvel {
 namespace {
 
 constexpr double PI = 3.14159265358979323846;
 
-ElementSet geostationary() {
-  ElementSet s;
-  s.name = "GEO  ";
-  s.epochYear = 2000;
-  s.epochDay = 1.0;
-  s.meanMotion = 1.0027;
-  return s;
-}
+ElementSet geostationary() { return testing::geostationarySet(); }
 
 double axisOf(double n) { return std::cbrt(7.5369793E13 / (n * n)); }
 

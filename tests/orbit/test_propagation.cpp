@@ -5,19 +5,14 @@
 #include <cmath>
 #include <limits>
 
+#include "support/geostationary.h"
+
 namespace korvel {
 namespace {
 
 constexpr double PI = 3.14159265358979323846;
 
-ElementSet geostationary() {
-  ElementSet s;
-  s.name = "GEO  ";
-  s.epochYear = 2000;
-  s.epochDay = 1.0;
-  s.meanMotion = 1.0027;
-  return s;
-}
+ElementSet geostationary() { return testing::geostationarySet(); }
 
 double radius(const InertialPosition& p) {
   return std::sqrt(double(p.x) * p.x + double(p.y) * p.y + double(p.z) * p.z);

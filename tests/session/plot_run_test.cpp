@@ -3,7 +3,6 @@
 // of the same fixture reports that crossing, and KORVEL.PNG as the screen
 // stood when "q" ended the run.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cmath>
 #include <cstdio>
@@ -15,6 +14,7 @@
 
 #include "session/session.h"
 #include "support/iss_record.h"
+#include "support/png_decode.h"
 #include "textio/graphics.h"
 
 namespace korvel {
@@ -85,39 +85,8 @@ std::vector<std::string> fieldsOf(const std::string& record) {
 
 int pixelOf(double v) { return static_cast<int>(std::nearbyint(v)); }
 
-struct Decoded {
-  png_uint_32 width = 0, height = 0;
-  std::vector<std::uint8_t> indices;
-};
-
-// Reads a palette PNG without transforms, so its bytes are colour indices.
-Decoded decodeFrom(std::FILE* in) {
-  Decoded d;
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    return Decoded{};
-  }
-  png_init_io(png, in);
-  png_read_info(png, info);
-  d.width = png_get_image_width(png, info);
-  d.height = png_get_image_height(png, info);
-  d.indices.resize(static_cast<std::size_t>(d.width) * d.height);
-  for (png_uint_32 y = 0; y < d.height; ++y)
-    png_read_row(png, d.indices.data() + y * d.width, nullptr);
-  png_read_end(png, nullptr);
-  png_destroy_read_struct(&png, &info, nullptr);
-  return d;
-}
-
-Decoded decodePng(const std::string& path) {
-  std::FILE* in = std::fopen(path.c_str(), "rb");
-  if (!in) return {};
-  Decoded d = decodeFrom(in);
-  std::fclose(in);
-  return d;
-}
+using Decoded = testing::DecodedPng;
+using testing::decodePng;
 
 // The 25 rows of the frame for observer 39 N 76.5 W and the ISS, with the
 // secondary transmitter of that longitude.
