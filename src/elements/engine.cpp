@@ -21,10 +21,6 @@ ElementSet geostationaryObject() {
   return set;
 }
 
-bool finite(const LookAngles& a) {
-  return std::isfinite(a.azimuth) && std::isfinite(a.elevation) && std::isfinite(a.range);
-}
-
 }  // namespace
 
 void prepareElementTable(ElementTable& table) {
@@ -85,7 +81,7 @@ EngineResult callEngine(Pc& pc, SatelliteEngine& engine, EngineOperation operati
   ++engine.computations;
   const std::optional<LookAngles> angles = computeLookAngles(
       set, engine.SiteLatitude, engine.SiteLongitude, pc.clock, engine.utcOffset, timeOffset);
-  if (angles && finite(*angles)) {
+  if (angles) {
     result.computable = true;
     result.angles = *angles;
   }

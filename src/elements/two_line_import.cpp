@@ -1,5 +1,6 @@
 // The NASA two-line element import: refreshes the orbital elements of the
 // slots whose catalogue numbers a two-line file holds, then offers to save.
+#include <algorithm>
 #include <string>
 
 #include "elements/engine.h"
@@ -54,7 +55,7 @@ std::string twoLineFileName(const std::string& answer) {
 void scanTwoLineFile(Pc& pc, ElementTable& table, int searchLimit, const std::string& objectName,
                      InputFile& file) {
   const TextSink console = TextSink::of(pc);
-  const int lastSlot = searchLimit < 1 ? 1 : (searchLimit > LAST_SLOT ? LAST_SLOT : searchLimit);
+  const int lastSlot = std::clamp(searchLimit, 1, LAST_SLOT);
   // What a three-line file puts before line 1: the satellite's name.
   std::string previousLine = objectName;
   while (!atEnd(file)) {

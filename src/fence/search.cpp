@@ -1,7 +1,5 @@
 #include "fence/search.h"
 
-#include <cmath>
-
 #include "fence/plot.h"
 #include "fence/report.h"
 #include "fence/step_rule.h"
@@ -10,34 +8,26 @@
 
 namespace korvel {
 
-namespace {
-
-bool finite(const LookAngles& a) {
-  return std::isfinite(a.azimuth) && std::isfinite(a.elevation) && std::isfinite(a.range);
-}
-
-// One Compute call from a site. False when the engine cannot compute the
-// satellite (no slot, no valid element set, or a result that is not a number).
-bool lookFrom(Pc& pc, SatelliteEngine& engine, const Single latitude, const Single longitude,
-              Single satelliteNumber, Single timeOffset, std::string& objectName,
-              LookAngles& angles) {
-  engine.SiteLatitude = latitude;
-  engine.SiteLongitude = longitude;
-  const EngineResult r =
-      callEngine(pc, engine, EngineOperation::Compute, satelliteNumber, timeOffset, objectName);
-  if (!r.computable || !finite(r.angles)) return false;
-  objectName = r.objectName;
-  angles = r.angles;
-  return true;
-}
-
-}  // namespace
-
 SearchEnd searchCrossings(Pc& pc, SatelliteEngine& engine, const SearchRun& run,
                           Single& satelliteNumber, Single& timeOffset, Single& searchStep,
                           std::string& objectName) {
   const FenceSite& fence = *run.fenceTransmitter;
   int stepCount = 0;
+  // One Compute call from a site at the present time offset. False, after
+  // the notice, when the engine cannot compute the satellite.
+  auto lookFrom = [&](Single latitude, Single longitude, LookAngles& angles) {
+    engine.SiteLatitude = latitude;
+    engine.SiteLongitude = longitude;
+    const EngineResult r =
+        callEngine(pc, engine, EngineOperation::Compute, satelliteNumber, timeOffset, objectName);
+    if (!r.computable) {
+      notComputableNotice(pc, satelliteNumber);
+      return false;
+    }
+    objectName = r.objectName;
+    angles = r.angles;
+    return true;
+  };
   for (;;) {
     timeOffset = timeOffset + searchStep;
     engine.SiteLatitude = fence.latitude;
@@ -49,30 +39,20 @@ SearchEnd searchCrossings(Pc& pc, SatelliteEngine& engine, const SearchRun& run,
     }
 
     Crossing c;
-    if (!lookFrom(pc, engine, fence.latitude, fence.longitude, satelliteNumber, timeOffset,
-                  objectName, c.fence)) {
-      notComputableNotice(pc, satelliteNumber);
-      return SearchEnd::NotComputable;
-    }
+    if (!lookFrom(fence.latitude, fence.longitude, c.fence)) return SearchEnd::NotComputable;
     const StepDecision decision = decideStep(c.fence.azimuth, c.fence.elevation);
     searchStep = decision.nextStep;
     if (decision.counted) ++stepCount;
     if (!decision.beamHit) continue;
 
     // Beam hit: can the observer see it?
-    if (!lookFrom(pc, engine, run.observer->latitude, run.observer->longitude, satelliteNumber,
-                  timeOffset, objectName, c.observer)) {
-      notComputableNotice(pc, satelliteNumber);
+    if (!lookFrom(run.observer->latitude, run.observer->longitude, c.observer))
       return SearchEnd::NotComputable;
-    }
     if (!observerSees(c.observer.elevation)) continue;
 
     // Visible crossing: the secondary transmitter's range and both signals.
-    if (!lookFrom(pc, engine, run.secondarySite->latitude, run.secondarySite->longitude,
-                  satelliteNumber, timeOffset, objectName, c.secondary)) {
-      notComputableNotice(pc, satelliteNumber);
+    if (!lookFrom(run.secondarySite->latitude, run.secondarySite->longitude, c.secondary))
       return SearchEnd::NotComputable;
-    }
     c.objectName = objectName;
     c.timeOffset = timeOffset;
     c.signalFence = signalDb(c.fence.range, c.observer.range);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "orbit/angles.h"
 #include "orbit/propagation.h"
 #include "orbit/time_base.h"
 
@@ -14,10 +15,11 @@ namespace korvel {
 
 namespace {
 
-constexpr Double DEG_TO_RAD = 0.0174532925199433;
-constexpr Double RAD_TO_DEG = 57.2957795130823;
-constexpr Double PI = 3.1415926535;
-constexpr Double TWO_PI = 6.283185307;
+using angles::DEG_TO_RAD;
+using angles::PI;
+using angles::RAD_TO_DEG;
+using angles::TWO_PI;
+
 // Site distance from the centre: mean of the two radii plus the cos 2 phi term.
 constexpr Double MEAN_RADIUS = 6367.464287819656;
 constexpr Double RADIUS_SWING = 10.69586843034375;
@@ -81,7 +83,8 @@ const Site& cachedSite(Single latitude, Single longitude) {
   thread_local Entry entries[ENTRIES]{};
   thread_local int next = 0;
   for (const Entry& entry : entries) {
-    // Equal as values and both finite, so +0 and -0 (same results) may share.
+    // Equal as values and in sign: a -0 keeps its own entry, since the signs
+    // of zeros can show in the results.
     if (entry.valid && entry.latitude == latitude && entry.longitude == longitude &&
         !std::signbit(entry.latitude) == !std::signbit(latitude) &&
         !std::signbit(entry.longitude) == !std::signbit(longitude)) {
@@ -133,9 +136,10 @@ std::optional<LookAngles> computeLookAngles(const ElementSet& set, Single siteLa
 
   // Into the Earth-fixed frame.
   const Double g = siderealAngle(set.epochYear, t);
+  const Double cg = std::cos(g), sg = std::sin(g);
   const Double x = pos->x, y = pos->y;
-  const Single xe = static_cast<Single>(x * std::cos(g) + y * std::sin(g));
-  const Single ye = static_cast<Single>(-x * std::sin(g) + y * std::cos(g));
+  const Single xe = static_cast<Single>(x * cg + y * sg);
+  const Single ye = static_cast<Single>(-x * sg + y * cg);
   const Single ze = pos->z;
 
   // From the site.

@@ -6,16 +6,19 @@
 
 #include <cmath>
 
+#include "orbit/angles.h"
+
 namespace korvel {
 
 namespace {
+
+using angles::DEG_TO_RAD;
+using angles::TWO_PI;
 
 constexpr Double AXIS_CONSTANT = 7.5369793E13;  // a^3 * n^2, km^3 rev^2 / day^2
 constexpr Double ONE_THIRD = 0.3333333333333333;
 constexpr Double EARTH_RADIUS = 6378.16;        // km
 constexpr Double OBLATENESS_RATE = 9.95;        // degrees per day
-constexpr Double TWO_PI = 6.283185307;
-constexpr Double DEG_TO_RAD = 0.0174532925199433;
 constexpr Single KEPLER_TOLERANCE = 1E-6F;      // radians
 // Newton's method in single precision ends within 8 iterations up to an
 // eccentricity of 0.99. Closer to 1 it can wander for a long time before

@@ -11,8 +11,8 @@
 // bit for bit.
 #include "orbit/time_base.h"
 
+#include <bit>
 #include <cmath>
-#include <cstring>
 #include <string>
 
 #include "textio/text_rules.h"
@@ -21,11 +21,10 @@ namespace korvel {
 
 namespace {
 
-// A whole number read from part of a text by the text-to-number rule,
-// taken to the nearest integer in 16 bits.
-std::int16_t wholeField(std::string_view text, std::size_t from, std::size_t length) {
-  if (from >= text.size()) return roundToWhole(parseNumber(std::string_view{}));
-  return roundToWhole(parseNumber(text.substr(from, length)));
+// A whole number read by the text-to-number rule from part of a text
+// (positions from 1), taken to the nearest integer in 16 bits.
+std::int16_t wholeField(std::string_view text, int start, int length = 32767) {
+  return roundToWhole(parseNumber(middle(text, start, length)));
 }
 
 // The day part of t for one date text and epoch year: the days from the
@@ -56,14 +55,8 @@ struct TimeFieldCache {
 thread_local DayPartCache dayCache;
 thread_local TimeFieldCache timeCache;
 
-std::uint32_t bitsOf(Single v) {
-  std::uint32_t bits;
-  std::memcpy(&bits, &v, sizeof bits);
-  return bits;
-}
-
 Double cachedDayPart(const std::string& date, Single epochYear) {
-  const std::uint32_t bits = bitsOf(epochYear);
+  const auto bits = std::bit_cast<std::uint32_t>(epochYear);
   if (!dayCache.valid || dayCache.yearBits != bits || dayCache.date != date) {
     dayCache.value = dayPart(date, epochYear);
     dayCache.date = date;
@@ -75,13 +68,9 @@ Double cachedDayPart(const std::string& date, Single epochYear) {
 
 const TimeFieldCache& cachedTimeFields(const std::string& time) {
   if (!timeCache.valid || timeCache.time != time) {
-    const std::string_view text = time;
-    auto field = [&](std::size_t from) {
-      return from < text.size() ? parseNumber(text.substr(from, 2)) : parseNumber({});
-    };
-    timeCache.hh = field(0);
-    timeCache.mm = field(3);
-    timeCache.ss = field(6);
+    timeCache.hh = parseNumber(middle(time, 1, 2));
+    timeCache.mm = parseNumber(middle(time, 4, 2));
+    timeCache.ss = parseNumber(middle(time, 7, 2));
     timeCache.time = time;
     timeCache.valid = true;
   }
@@ -91,9 +80,9 @@ const TimeFieldCache& cachedTimeFields(const std::string& time) {
 }  // namespace
 
 std::int32_t julianDayNumber(std::string_view date) {
-  std::int16_t m = wholeField(date, 0, 2);
-  const std::int16_t d = wholeField(date, 3, 2);
-  std::int16_t y = wholeField(date, 6, std::string_view::npos);
+  std::int16_t m = wholeField(date, 1, 2);
+  const std::int16_t d = wholeField(date, 4, 2);
+  std::int16_t y = wholeField(date, 7);
   // The year counted from March, so that the leap day ends it.
   if (m > 2) {
     m = static_cast<std::int16_t>(m - 3);

@@ -38,12 +38,12 @@ ClockReading clockReadingOf(const LocalTime& t) {
   return r;
 }
 
-ClockReading readClock(Clock& clock) {
+const ClockReading& readClock(Clock& clock) {
   if (clock.fixed) {
     if (clock.cachedFixed != clock.fixed) {
       clock.cached = clockReadingOf(*clock.fixed);
       clock.cachedFixed = clock.fixed;
-      clock.cachedSecond = INT64_MIN;
+      clock.cachedHalfSecond = INT64_MIN;
     }
     return clock.cached;
   }
@@ -54,15 +54,14 @@ ClockReading readClock(Clock& clock) {
   const int hundredths = static_cast<int>(now.tv_usec / 10000);
   // The texts change only with the whole second (and its half, by rounding).
   const std::int64_t key = second * 2 + (hundredths >= 50 ? 1 : 0);
-  if (key != clock.cachedSecond) {
+  if (key != clock.cachedHalfSecond) {
     const time_t t = static_cast<time_t>(second);
     tm local{};
     localtime_r(&t, &local);
     LocalTime lt{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
                  local.tm_hour,        local.tm_min,     local.tm_sec, hundredths};
     clock.cached = clockReadingOf(lt);
-    clock.cached.stamp = second;
-    clock.cachedSecond = key;
+    clock.cachedHalfSecond = key;
   }
   clock.cached.local.hundredths = hundredths;
   clock.cached.secondsSinceMidnight = secondsOf(clock.cached.local);

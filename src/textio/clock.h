@@ -26,20 +26,21 @@ struct ClockReading {
   Single secondsSinceMidnight;   // in hundredths
   // The same moment as numbers (the texts are made from these).
   LocalTime local;
-  // Whole seconds of the reading since the epoch, for caching by callers.
-  std::int64_t stamp = 0;
 };
 
 struct Clock {
   // When set, every reading is this moment.
   std::optional<LocalTime> fixed;
-  // Cache of the texts of the last second read.
-  std::int64_t cachedSecond = INT64_MIN;
+  // Cache of the last reading's texts, keyed by the half second they were
+  // read in (the time text rounds to the nearest second).
+  std::int64_t cachedHalfSecond = INT64_MIN;
   std::optional<LocalTime> cachedFixed;
   ClockReading cached{};
 };
 
-ClockReading readClock(Clock& clock);
+// The clock's reading now. The reference is to the clock's own cache, so it
+// holds until the next reading; the engine reads the clock on every call.
+const ClockReading& readClock(Clock& clock);
 // The texts of a local time, as the clock gives them.
 ClockReading clockReadingOf(const LocalTime& t);
 

@@ -25,9 +25,5 @@ inline Number dbl(Double v) { return {v, NumberKind::Double}; }
 std::int16_t roundToWhole(Double v);
 // Nearest whole number, halves to even, without the 16-bit cut.
 std::int32_t roundToWhole32(Double v);
-// Largest whole number not above v.
-inline Double integerPart(Double v) { return std::floor(v); }
-// The fraction dropped toward zero.
-inline Double truncateWhole(Double v) { return std::trunc(v); }
 
 }  // namespace korvel

@@ -5,12 +5,8 @@ namespace korvel {
 
 namespace {
 
-void putText(Screen& s, std::string_view text) {
-  for (char c : text) putCharacter(s, static_cast<std::uint8_t>(c));
-}
-
 void emit(const TextSink& sink, std::string_view text) {
-  if (sink.console) putText(sink.console->screen, text);
+  if (sink.console) writeText(sink.console->screen, text);
   else if (sink.file) writeBytes(*sink.file, text);
 }
 

@@ -34,6 +34,17 @@ TEST(Cp437Glyph, NoControlCharactersAndNoDuplicates) {
   }
 }
 
+// A typed character gives back the code that shows it; control glyphs and
+// characters outside the code page give none.
+TEST(Cp437CodeOf, TypedCharactersGiveTheirCodes) {
+  for (int code = 32; code < 256; ++code) {
+    if (code == 127) continue;
+    EXPECT_EQ(cp437CodeOf(cp437Glyph(static_cast<std::uint8_t>(code))), code);
+  }
+  for (char32_t c : {U'\x1b', U'\u263A', U'\u2302', U'\u20AC', U'\U0001F600'})
+    EXPECT_EQ(cp437CodeOf(c), 0) << static_cast<unsigned>(c);
+}
+
 TEST(ViewCell, TextModeShowsCodeAndColour) {
   Screen s;
   setColour(s, 12);

@@ -51,6 +51,13 @@ char32_t cp437Glyph(std::uint8_t code) {
   return HIGH_GLYPHS[code - 128];
 }
 
+int cp437CodeOf(char32_t c) {
+  if (c >= 32 && c < 127) return static_cast<int>(c);
+  for (int code = 128; code < 256; ++code)
+    if (HIGH_GLYPHS[code - 128] == c) return code;
+  return 0;
+}
+
 ViewCell viewCell(const Screen& screen, int row, int column) {
   const Cell& cell = screen.rows[row - 1][column - 1];
   // In graphics mode a cell without text shows the pixels beneath it.

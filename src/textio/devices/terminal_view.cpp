@@ -130,13 +130,6 @@ FrameRow blankRow() {
   return r;
 }
 
-// The key of one code point typed as UTF-8: its code page 437 code, if any.
-int cp437CodeOf(char32_t c) {
-  for (int code = 128; code < 256; ++code)
-    if (cp437Glyph(static_cast<std::uint8_t>(code)) == c) return code;
-  return -1;
-}
-
 }  // namespace
 
 struct TerminalView::State {
@@ -251,13 +244,24 @@ struct TerminalView::State {
     screen.scrolledOff.clear();
   }
 
-  void drawNotice() {
+  // The terminal's top rows are blank now, in its default colour.
+  void forgetFrame() {
+    frame.fill(blankRow());
+    colour = -1;
+    cursorRow = cursorColumn = -1;
+  }
+
+  void clearTerminal() {
     out += "\x1b[0m\x1b[H\x1b[2J";
+    forgetFrame();
+  }
+
+  void drawNotice() {
+    clearTerminal();
     std::string notice = "Please enlarge the terminal to 80x25 for KORVEL (now " + std::to_string(columns) +
                          "x" + std::to_string(rows) + ")";
     if (static_cast<int>(notice.size()) > columns) notice.resize(static_cast<std::size_t>(columns));
     out += notice;
-    colour = -1;
     cursorRow = cursorColumn = -1;
     g_saved.drawn = 1;
   }
@@ -285,17 +289,12 @@ struct TerminalView::State {
         out += "\x1b[0m";
         appendMove(out, rows - 1, 0);
         out.append(static_cast<std::size_t>(rows), '\n');
-        frame.fill(blankRow());
-        colour = -1;
-        cursorRow = cursorColumn = -1;
+        forgetFrame();
         started = true;
         needClear = false;
       } else if (needClear || noticeShown) {
-        out += "\x1b[0m\x1b[H\x1b[2J";
+        clearTerminal();
         noticeShown = false;
-        frame.fill(blankRow());
-        colour = -1;
-        cursorRow = cursorColumn = -1;
         needClear = false;
       }
       flushScrolledOff(screen);
@@ -394,8 +393,10 @@ struct TerminalView::State {
           ++i;
           continue;
         }
-        int code = cp437CodeOf(c);
-        if (code >= 0) keys.waiting.emplace_back(1, static_cast<char>(code));
+        // A typed character is a key when code page 437 has it; an overlong
+        // form of an ASCII byte is not.
+        if (const int code = c >= 0x80 ? cp437CodeOf(c) : 0)
+          keys.waiting.emplace_back(1, static_cast<char>(code));
         i += length;
         continue;
       }

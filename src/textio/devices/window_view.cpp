@@ -22,15 +22,9 @@ using namespace std::chrono_literals;
 
 constexpr auto FRAME_INTERVAL = 30ms;  // at most this often while the program computes
 constexpr int TERMINAL_WAIT_MS = 10;   // a wait's turn between the terminal and the window
-
-// The screen model's code of a typed character: ASCII as itself, other
-// characters through code page 437 when they have a code there; 0 if none.
-int codeOfCharacter(char32_t c) {
-  if (c >= 32 && c < 127) return static_cast<int>(c);
-  for (int code = 128; code < 256; ++code)
-    if (cp437Glyph(static_cast<std::uint8_t>(code)) == c) return code;
-  return 0;
-}
+// One look at SDL's events costs as much as a dozen search steps, so while
+// the program computes the window's events are taken at most this often.
+constexpr auto EVENT_INTERVAL = 4ms;
 
 // The code points of a UTF-8 text (malformed bytes are skipped).
 std::vector<char32_t> decodeUtf8(const char* text) {
@@ -109,10 +103,13 @@ class WindowView final : public Device {
   }
 
   void pumpKeys(KeyQueue& keys, const Screen& screen) override {
-    takeEvents(keys);
+    const SteadyClock::time_point now = SteadyClock::now();
+    if (now >= nextEvents_) {
+      nextEvents_ = now + EVENT_INTERVAL;
+      takeEvents(keys);
+    }
     terminal_.pumpKeys(keys, screen);
-    if ((screen.version != shownVersion_ || exposed_ || !window_) &&
-        SteadyClock::now() - lastFrame_ >= FRAME_INTERVAL)
+    if ((screen.version != shownVersion_ || exposed_ || !window_) && now - lastFrame_ >= FRAME_INTERVAL)
       draw(screen);
   }
 
@@ -214,7 +211,7 @@ class WindowView final : public Device {
           break;
         case SDL_TEXTINPUT:
           for (char32_t c : decodeUtf8(event.text.text))
-            if (int code = codeOfCharacter(c)) keys.waiting.emplace_back(1, static_cast<char>(code));
+            if (int code = cp437CodeOf(c)) keys.waiting.emplace_back(1, static_cast<char>(code));
           break;
         case SDL_KEYDOWN: {
           std::string key = keyOfPress(event.key.keysym);
@@ -235,6 +232,7 @@ class WindowView final : public Device {
   bool exposed_ = false;
   std::uint64_t shownVersion_ = 0;
   SteadyClock::time_point lastFrame_{};
+  SteadyClock::time_point nextEvents_{};
 };
 
 }  // namespace
