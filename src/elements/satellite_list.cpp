@@ -33,7 +33,9 @@ void listSatellites(Pc& pc, const ElementTable& table) {
   endLine(console);
   endLine(console);
 
-  const std::string dayText = right(" " + numberText(dayOfYear(readClock(pc.clock).date)), 3);
+  std::string dayText = " ";
+  dayText += numberText(dayOfYear(readClock(pc.clock).date));
+  dayText = right(dayText, 3);
   printItem(console, "NO SATELLITE OBJ NO YEAR  ");
   printItem(console, dayText);
   printItem(console, " EPOC  INC       Ecc     REVS   UP-FREQ  DN-FREQ");
