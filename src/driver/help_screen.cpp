@@ -44,8 +44,7 @@ void showHelpScreen(Pc& pc) {
   clearScreen(pc.screen);
   const TextSink console = TextSink::of(pc);
   for (const std::string& line : lines) {
-    printItem(console, line);
-    endLine(console);
+    printLine(console, line);
   }
 }
 

@@ -17,12 +17,6 @@ namespace {
 constexpr std::string_view REPORT_FILE = "KORVEL.OUT";
 constexpr std::string_view PLOT_PICTURE = "KORVEL.PNG";
 
-void printLine(Pc& pc, std::string_view text) {
-  const TextSink console = TextSink::of(pc);
-  printItem(console, text);
-  endLine(console);
-}
-
 // Closes the report file however the run ends, so an interrupted run keeps
 // what it wrote and no handle outlives the run.
 struct ReportGuard {
@@ -60,7 +54,7 @@ void runOnce(Pc& pc, Program& program, OutputMode mode) {
 
   const TextSink console = TextSink::of(pc);
   endLine(console);
-  printLine(pc, "Loading Satellites");
+  printLine(console, "Loading Satellites");
   callEngine(pc, engine, EngineOperation::Compute, 1, 0, program.objectName);
   callEngine(pc, engine, EngineOperation::ListSatellites, 1, 0, program.objectName);
   endLine(console);
@@ -76,7 +70,7 @@ void runOnce(Pc& pc, Program& program, OutputMode mode) {
     callEngine(pc, engine, EngineOperation::ImportTwoLine, 1, 0, program.objectName);
 
   endLine(console);
-  printLine(pc, "Hit 'Q' at any time to STOP...");
+  printLine(console, "Hit 'Q' at any time to STOP...");
   endLine(console);
 
   SearchRun run;

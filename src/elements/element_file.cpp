@@ -81,8 +81,7 @@ void readElementFile(Pc& pc, ElementTable& table, InputFile& file) {
   while (!atEnd(file) && loaded != MAX_RECORDS) {
     const std::string line = readLine(file);
     if (!line.empty()) {
-      printItem(console, line);
-      endLine(console);
+      printLine(console, line);
     }
     if (capitalise(left(line, 10)) != "SATELLITE:") continue;
     readRecord(file, line, table.slots[static_cast<std::size_t>(loaded + 1)]);

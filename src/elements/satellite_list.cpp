@@ -29,8 +29,7 @@ Single dayOfYear(const std::string& date) {
 void listSatellites(Pc& pc, const ElementTable& table) {
   const TextSink console = TextSink::of(pc);
   clearScreen(pc.screen);
-  printItem(console, "Satellite LIST");
-  endLine(console);
+  printLine(console, "Satellite LIST");
   endLine(console);
 
   std::string dayText = " ";
@@ -38,10 +37,8 @@ void listSatellites(Pc& pc, const ElementTable& table) {
   dayText = right(dayText, 3);
   printItem(console, "NO SATELLITE OBJ NO YEAR  ");
   printItem(console, dayText);
-  printItem(console, " EPOC  INC       Ecc     REVS   UP-FREQ  DN-FREQ");
-  endLine(console);
-  printItem(console, "-- --------- ------ --------------  --------  ------  ------- -------- --------");
-  endLine(console);
+  printLine(console, " EPOC  INC       Ecc     REVS   UP-FREQ  DN-FREQ");
+  printLine(console, "-- --------- ------ --------------  --------  ------  ------- -------- --------");
 
   constexpr std::string_view FIELD = "####.####";
   for (int slot = 1; slot <= table.count && slot <= LAST_SLOT; ++slot) {

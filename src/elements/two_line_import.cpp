@@ -16,11 +16,6 @@ namespace {
 constexpr std::string_view FILE_PROMPT = "Enter name of NASA 2-line-element.TXT file to search";
 constexpr std::string_view DEFAULT_FILE = "AMATEUR.TXT";
 
-void showLine(const TextSink& console, std::string_view text) {
-  printItem(console, text);
-  endLine(console);
-}
-
 // The field of `line` in columns first..first+width-1 (what exists of them).
 std::string columns(std::string_view line, int first, int width) { return middle(line, first, width); }
 
@@ -65,11 +60,11 @@ void scanTwoLineFile(Pc& pc, ElementTable& table, int searchLimit, const std::st
       for (int slot = 1; slot <= lastSlot && !key.empty(); ++slot) {
         ElementSet& set = table.slots[static_cast<std::size_t>(slot)];
         if (key != set.catalogNumber) continue;
-        showLine(console, previousLine);
-        showLine(console, line);
+        printLine(console, previousLine);
+        printLine(console, line);
         takeLineOne(set, line);
         const std::string lineTwo = readLine(file);
-        showLine(console, lineTwo);
+        printLine(console, lineTwo);
         takeLineTwo(set, lineTwo);
         break;
       }
@@ -91,8 +86,7 @@ void importTwoLineFile(Pc& pc, ElementTable& table, int searchLimit, const std::
   clearScreen(screen);
   printItem(console, "Scanning the file ");
   printItem(console, name);
-  printItem(console, " for these satellites...");
-  endLine(console);
+  printLine(console, " for these satellites...");
   scanTwoLineFile(pc, table, searchLimit, objectName, file);
 
   askSaveElementFile(pc, table);

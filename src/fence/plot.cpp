@@ -25,9 +25,7 @@ Single signalY(Single signal) { return static_cast<Single>(-4.0 * double{signal}
 
 void printAt(Pc& pc, int row, int column, std::string_view text) {
   locate(pc.screen, row, column);
-  const TextSink console = TextSink::of(pc);
-  printItem(console, text);
-  endLine(console);
+  printLine(TextSink::of(pc), text);
 }
 
 }  // namespace
@@ -83,27 +81,23 @@ Single drawPlotFrame(Pc& pc, Single observerLatitude, Single observerLongitude,
   drawBox(s, 220, 178, 260, 181, 13);
   locate(s, 23, 39);
   printItem(console, "SIG fm ");
-  printItem(console, secondaryName);
-  endLine(console);
+  printLine(console, secondaryName);
 
   locate(s, 1, 30);
   printItem(console, "NAVKORVEL ");
   printItem(console, objectName);
-  printItem(console, " INTERCEPTS");
-  endLine(console);
+  printLine(console, " INTERCEPTS");
 
   printAt(pc, 2, 35, "Tev Strimbek, QZ0VLT");
 
   locate(s, 22, 65);
   printItem(console, "Observer");
   printNumber(console, observerLatitude);
-  printItem(console, "N");
-  endLine(console);
+  printLine(console, "N");
   locate(s, 23, 65);
   printItem(console, "Observer");
   printNumber(console, observerLongitude);
-  printItem(console, "W");
-  endLine(console);
+  printLine(console, "W");
 
   locate(s, 25, 1);
   printItem(console, "Hit 'Q' at any time to STOP...");

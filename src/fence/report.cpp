@@ -10,11 +10,6 @@ namespace korvel {
 
 namespace {
 
-void printLine(TextSink sink, std::string_view text) {
-  printItem(sink, text);
-  endLine(sink);
-}
-
 Single cutToTenths(Single v) { return static_cast<Single>(std::floor(v * 10.0) / 10.0); }
 Single cutToWhole(Single v) { return static_cast<Single>(std::floor(static_cast<Double>(v))); }
 

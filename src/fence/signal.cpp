@@ -15,12 +15,6 @@ namespace {
 
 constexpr std::string_view CONTINUE_PROMPT = "Hit ENTER to continue";
 
-void printLine(Pc& pc, std::string_view text) {
-  const TextSink console = TextSink::of(pc);
-  printItem(console, text);
-  endLine(console);
-}
-
 }  // namespace
 
 Single decibelsOfRatio(Single ratio) {
@@ -38,19 +32,20 @@ Single signalDb(Single rangeA, Single rangeB) {
 }
 
 void noVisibilityNotice(Pc& pc, int count, const std::string& objectName) {
+  const TextSink console = TextSink::of(pc);
   locate(pc.screen, 24, 1);
-  endLine(TextSink::of(pc));
+  endLine(console);
   if (count != END_OF_LIST)
-    printLine(pc, "Sorry, Your location and " + objectName +
-                      " have no mutual visibility to the fan beam.");
+    printLine(console, "Sorry, Your location and " + objectName +
+                           " have no mutual visibility to the fan beam.");
   promptLine(pc, CONTINUE_PROMPT);
 }
 
 void notComputableNotice(Pc& pc, Single satelliteNumber) {
   const TextSink console = TextSink::of(pc);
   if (sinkColumn(console) != 1) endLine(console);
-  printLine(pc, "Satellite " + trimLeft(numberText(satelliteNumber)) +
-                    " cannot be computed: no valid element set.");
+  printLine(console, "Satellite " + trimLeft(numberText(satelliteNumber)) +
+                         " cannot be computed: no valid element set.");
   promptLine(pc, CONTINUE_PROMPT);
 }
 

@@ -86,27 +86,24 @@ void drawCircle(Screen& s, Single x, Single y, Single radius, int colour) {
   // centre in both directions.
   const int wide = roundToWhole32(rx);
   const int tall = roundToWhole32(ry);
+  const auto plotMirrored = [&](int dx, int dy) {
+    plot(s, cx + dx, cy + dy, colour);
+    plot(s, cx - dx, cy + dy, colour);
+    plot(s, cx + dx, cy - dy, colour);
+    plot(s, cx - dx, cy - dy, colour);
+  };
+  // How far the outline reaches on the other axis at `along` on this one.
+  const auto across = [](double along, double axis, double other) {
+    const double t = std::min(1.0, along / axis);
+    return roundToWhole32(other * std::sqrt(1.0 - t * t));
+  };
   if (wide == 0) {
     plot(s, cx, cy, colour);
   } else {
-    for (int dx = 0; dx <= wide; ++dx) {
-      const double t = std::min(1.0, dx / rx);
-      const int dy = roundToWhole32(ry * std::sqrt(1.0 - t * t));
-      plot(s, cx + dx, cy + dy, colour);
-      plot(s, cx - dx, cy + dy, colour);
-      plot(s, cx + dx, cy - dy, colour);
-      plot(s, cx - dx, cy - dy, colour);
-    }
+    for (int dx = 0; dx <= wide; ++dx) plotMirrored(dx, across(dx, rx, ry));
   }
   if (tall > 0) {
-    for (int dy = 0; dy <= tall; ++dy) {
-      const double t = std::min(1.0, dy / ry);
-      const int dx = roundToWhole32(rx * std::sqrt(1.0 - t * t));
-      plot(s, cx + dx, cy + dy, colour);
-      plot(s, cx - dx, cy + dy, colour);
-      plot(s, cx + dx, cy - dy, colour);
-      plot(s, cx - dx, cy - dy, colour);
-    }
+    for (int dy = 0; dy <= tall; ++dy) plotMirrored(across(dy, ry, rx), dy);
   }
   ++s.version;
 }

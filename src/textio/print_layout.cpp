@@ -49,6 +49,11 @@ void endLine(TextSink sink) {
   }
 }
 
+void printLine(TextSink sink, std::string_view text) {
+  printItem(sink, text);
+  endLine(sink);
+}
+
 void writeRaw(TextSink sink, std::string_view text) { emit(sink, text); }
 
 std::string recordText(std::initializer_list<RecordItem> items) {

@@ -41,6 +41,8 @@ inline void printNumber(TextSink sink, Single v) { printNumber(sink, single(v));
 void tabTo(TextSink sink, int n);
 // Console: cursor to column 1 of the next line. File: bytes 13 10.
 void endLine(TextSink sink);
+// printItem of the text, then endLine: one printed line.
+void printLine(TextSink sink, std::string_view text);
 // Writes text without the print-item wrap test (formatted fields).
 void writeRaw(TextSink sink, std::string_view text);
 

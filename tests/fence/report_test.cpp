@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/headless_pc.h"
 #include "textio/pc.h"
 #include "textio/screen.h"
 
@@ -61,27 +62,9 @@ TEST(ReportText, DayTimeIsLocalDayHourAndCutMinute) {
   }
 }
 
-// A temporary working directory for the report file.
-struct ReportFixture : ::testing::Test {
-  ReportFixture() {
-    char pattern[] = "/tmp/korvel-report-XXXXXX";
-    directory = mkdtemp(pattern);
-    previous = std::filesystem::current_path();
-    std::filesystem::current_path(directory);
-    pc.clock.fixed = LocalTime{2008, 9, 20, 12, 0, 0, 0};
-  }
-  ~ReportFixture() override {
-    std::filesystem::current_path(previous);
-    std::filesystem::remove_all(directory);
-  }
-  std::string fileText(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  std::filesystem::path directory, previous;
-  Pc pc;
+// A headless PC in a temporary working directory, for the report file.
+struct ReportFixture : ::testing::Test, testing::HeadlessPc {
+  ReportFixture() : HeadlessPc("korvel-report") {}
 };
 
 const char* const HEADER_RECORD =
@@ -104,7 +87,7 @@ TEST_F(ReportFixture, HeaderOnScreenAndInTheFile) {
   OutputFile report = openOutput("KORVEL.OUT");
   writeReportHeader(pc, OutputMode::File, &report);
   // Flushed at once: the file holds the record before it is closed.
-  EXPECT_EQ(fileText("KORVEL.OUT"), HEADER_RECORD);
+  EXPECT_EQ(readFile("KORVEL.OUT"), HEADER_RECORD);
   closeOutput(report);
   EXPECT_EQ(rowText(pc.screen, 1), "KORVEL.EXE by Tev Strimbek, QZ0VLT");
   EXPECT_EQ(rowText(pc.screen, 2),
@@ -117,7 +100,7 @@ TEST_F(ReportFixture, HeaderOnScreenAndInTheFile) {
 TEST_F(ReportFixture, RowInItsColumnsAndTheSameValuesInTheFile) {
   OutputFile report = openOutput("KORVEL.OUT");
   writeReportRow(pc, OutputMode::File, &report, sampleCrossing());
-  EXPECT_EQ(fileText("KORVEL.OUT"),
+  EXPECT_EQ(readFile("KORVEL.OUT"),
             "\"ISS  \",\"20 18:00\",91.53,-.04,12345.67,7.9,.04,987.5,-16.6\r\n");
   closeOutput(report);
   //                      1         2         3         4         5         6

@@ -9,12 +9,13 @@
 #include <vector>
 
 #include "fence/plot.h"
+#include "support/headless_pc.h"
+#include "support/png_decode.h"
 #include "textio/devices/png_writer.h"
 #include "textio/font8x8.h"
 #include "textio/graphics.h"
 #include "textio/headless.h"
 #include "textio/pc.h"
-#include "support/png_decode.h"
 
 namespace korvel {
 namespace {
@@ -22,21 +23,10 @@ namespace {
 using Decoded = testing::DecodedPng;
 using testing::decodePng;
 
-Decoded decode(const std::string& path) { return decodePng(path); }
-
-class PngTest : public ::testing::Test {
+class PngTest : public ::testing::Test, protected testing::HeadlessPc {
  protected:
-  PngTest() {
-    char pattern[] = "/tmp/korvel-png-XXXXXX";
-    directory = mkdtemp(pattern);
-    pc.device = &device;
-  }
-  ~PngTest() override { std::filesystem::remove_all(directory); }
-  std::string path() const { return (directory / "KORVEL.PNG").string(); }
-
-  std::filesystem::path directory;
-  Pc pc;
-  ScriptedDevice device;
+  PngTest() : HeadlessPc("korvel-png") {}
+  std::string path() const { return (directory() / "KORVEL.PNG").string(); }
 };
 
 void expectPaletteImage(const Decoded& d) {
@@ -58,12 +48,12 @@ TEST_F(PngTest, PlotPictureDecodesToTheModelsPixels) {
   // An older file of the name is replaced.
   std::ofstream(path()) << "old";
   ASSERT_TRUE(writeScreenPng(pc.screen, path()));
-  const Decoded d = decode(path());
+  const Decoded d = decodePng(path());
   expectPaletteImage(d);
   EXPECT_EQ(d.indices, pc.screen.pixels);
   // No temporary file is left beside it.
   int files = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(directory)) ++files;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(directory())) ++files;
   EXPECT_EQ(files, 1);
 }
 
@@ -72,7 +62,7 @@ TEST_F(PngTest, TextModeScreenIsPaintedWithTheFont) {
   setColour(pc.screen, 11);
   writeText(pc.screen, "K");
   ASSERT_TRUE(writeScreenPng(pc.screen, path()));
-  const Decoded d = decode(path());
+  const Decoded d = decodePng(path());
   expectPaletteImage(d);
   const auto& glyph = glyphRows('K');
   int lit = 0;
@@ -87,7 +77,7 @@ TEST_F(PngTest, TextModeScreenIsPaintedWithTheFont) {
 }
 
 TEST_F(PngTest, UnwritablePlaceReportsFailure) {
-  EXPECT_FALSE(writeScreenPng(pc.screen, (directory / "missing" / "KORVEL.PNG").string()));
+  EXPECT_FALSE(writeScreenPng(pc.screen, (directory() / "missing" / "KORVEL.PNG").string()));
 }
 
 }  // namespace
