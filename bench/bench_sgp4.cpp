@@ -1,7 +1,7 @@
 // Cost of the SGP4/SDP4 propagator: one propagation of a near-earth set,
 // of deep-space sets (lunar-solar only, and with each resonance, whose
-// integration from the epoch grows with the distance from it), and one
-// initialisation.
+// integration from the epoch grows with the distance from it, unless the
+// caller keeps a cache), and one initialisation.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -45,6 +45,21 @@ void propagateSet(benchmark::State& state, const Lines& lines) {
   state.SetItemsProcessed(state.iterations());
 }
 
+// The same with the caller's resonance cache: only the steps since the
+// previous propagation are integrated.
+void propagateSetCached(benchmark::State& state, const Lines& lines) {
+  const Model model = initialise(setOf(lines)).model;
+  ResonanceCache cache;
+  const double first = double(state.range(0)) * 1440.0;
+  double minutes = first;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(propagate(model, minutes, cache));
+    minutes += 1.0;
+    if (minutes > first + 2880.0) minutes = first;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
 void BM_PropagateNearEarth(benchmark::State& state) { propagateSet(state, ISS); }
 BENCHMARK(BM_PropagateNearEarth)->Arg(0);
 
@@ -56,6 +71,12 @@ BENCHMARK(BM_PropagateHalfDayResonance)->Arg(0)->Arg(30);
 
 void BM_PropagateSynchronousResonance(benchmark::State& state) { propagateSet(state, GEOSTATIONARY); }
 BENCHMARK(BM_PropagateSynchronousResonance)->Arg(0)->Arg(30);
+
+void BM_PropagateHalfDayResonanceCached(benchmark::State& state) { propagateSetCached(state, MOLNIYA); }
+BENCHMARK(BM_PropagateHalfDayResonanceCached)->Arg(30);
+
+void BM_PropagateSynchronousResonanceCached(benchmark::State& state) { propagateSetCached(state, GEOSTATIONARY); }
+BENCHMARK(BM_PropagateSynchronousResonanceCached)->Arg(30);
 
 void initialiseSet(benchmark::State& state, const Lines& lines) {
   const TwoLineElements set = setOf(lines);

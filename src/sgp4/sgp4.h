@@ -20,7 +20,7 @@ enum class Status {
   PerturbedEccentricity = 3,  // perturbed eccentricity outside [0, 1]
   SemiLatusRectum = 4,        // semi-latus rectum below 0
   Decayed = 6,                // the orbit has reached the earth
-  TimeOutOfRange = 7,         // the time is not a number or over 100 years from the epoch
+  TimeOutOfRange = 7,         // (this program's own) the time is not a number or over 100 years from the epoch
 };
 
 // Position (km) and velocity (km/s) in the true-equator, mean-equinox frame.
