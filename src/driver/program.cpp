@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "driver/stale_elements.h"
 #include "fence/plot.h"
 #include "fence/report.h"
 #include "fence/search.h"
@@ -73,6 +74,11 @@ void runOnce(Pc& pc, Program& program, OutputMode mode) {
   printLine(console, "Hit 'Q' at any time to STOP...");
   endLine(console);
 
+  // Elements too old for the clock: said before the table, or on the plot.
+  const std::string staleNote =
+      staleElementsNote(pc, engine.table, engine.utcOffset, program.satelliteNumber,
+                        mode == OutputMode::Next);
+
   SearchRun run;
   run.mode = mode;
   run.secondarySite = &program.secondarySite;
@@ -81,7 +87,9 @@ void runOnce(Pc& pc, Program& program, OutputMode mode) {
   if (mode == OutputMode::Plot) {
     run.elevationScale = drawPlotFrame(pc, program.observer.latitude, program.observer.longitude,
                                        program.objectName, program.secondarySite.name);
+    if (!staleNote.empty()) plotNote(pc, staleNote);
   } else {
+    if (!staleNote.empty()) printLine(console, staleNote);
     writeReportHeader(pc, mode, run.report);
   }
 

@@ -216,5 +216,28 @@ TEST_F(PlotTest, LongitudeEndingInColumn80PushesWToRow24AndScrolls) {
     for (int x = 0; x < 640; x += 7) EXPECT_EQ(pixel(x, y), 0) << x << "," << y;
 }
 
+TEST_F(PlotTest, NoteOnTheFreeRowBelowTheLegend) {
+  // Row 24 is free below the frame, also when a long longitude has scrolled
+  // it; the note neither scrolls the chart nor moves the cursor.
+  for (const Single longitude : {76.5f, 104.25f}) {
+    frame(39, longitude, "ISS  ", "Gila River AZ");
+    const std::vector<std::uint8_t> before = pc.screen.pixels;
+    std::vector<std::string> rows;
+    for (int r = 1; r <= 23; ++r) rows.push_back(rowText(pc.screen, r));
+    const std::string note(85, 'x');  // longer than a row: cut to one
+    plotNote(pc, note);
+    EXPECT_EQ(rowText(pc.screen, 24), std::string(80, 'x')) << longitude;
+    for (int r = 1; r <= 23; ++r) EXPECT_EQ(rowText(pc.screen, r), rows[static_cast<std::size_t>(r - 1)]);
+    EXPECT_EQ(rowText(pc.screen, 25), "Hit 'Q' at any time to STOP...");
+    EXPECT_EQ(pc.screen.row, 25);
+    EXPECT_EQ(pc.screen.column, 31);
+    // Only row 24's pixels changed.
+    for (std::size_t i = 0; i < before.size(); ++i)
+      if (i / Screen::WIDTH < 184) {
+        ASSERT_EQ(pc.screen.pixels[i], before[i]) << i % Screen::WIDTH << "," << i / Screen::WIDTH;
+      }
+  }
+}
+
 }  // namespace
 }  // namespace korvel
