@@ -27,6 +27,16 @@ struct ReportGuard {
   }
 };
 
+// Saves the plot as KORVEL.PNG. When it cannot be saved, one notice says so
+// below the plot; after "Q", which has no notice of its own, it waits for
+// Enter so that it can be read before the help screen.
+void savePlotPicture(Pc& pc, SearchEnd end) {
+  std::string reason;
+  if (writeScreenPng(pc.screen, std::string(PLOT_PICTURE), &reason)) return;
+  runNotice(pc, "Sorry, " + std::string(PLOT_PICTURE) + " could not be saved: " + reason + ".",
+            end == SearchEnd::QuitKey);
+}
+
 }  // namespace
 
 FenceSite chooseSecondarySite(Single observerLongitude) {
@@ -93,8 +103,11 @@ void runOnce(Pc& pc, Program& program, OutputMode mode) {
     writeReportHeader(pc, mode, run.report);
   }
 
-  searchCrossings(pc, engine, run, program.satelliteNumber, program.timeOffset,
-                  program.searchStep, program.objectName);
+  const SearchEnd end = runSearch(pc, engine, run, program.satelliteNumber, program.timeOffset,
+                                  program.searchStep, program.objectName);
+  // The picture of the plot as the search left it, before any notice.
+  if (mode == OutputMode::Plot) savePlotPicture(pc, end);
+  endOfSearchNotice(pc, end, program.satelliteNumber, program.objectName);
 
   // End of the run.
   if (report.file) {
@@ -102,7 +115,6 @@ void runOnce(Pc& pc, Program& program, OutputMode mode) {
     report.file.reset();
   }
   setColour(pc.screen, 7);
-  if (mode == OutputMode::Plot) writeScreenPng(pc.screen, std::string(PLOT_PICTURE));
   showHelpScreen(pc);
   program.timeOffset = 0;
 }

@@ -13,17 +13,15 @@ namespace {
 
 constexpr std::string_view CONTINUE_PROMPT = "Hit ENTER to continue";
 
-// From row 24, below whatever the run showed: an empty line, the text (when
-// there is one) and the prompt, whose answer is dropped.
-void closingNotice(Pc& pc, const std::string& text) {
+}  // namespace
+
+void runNotice(Pc& pc, const std::string& text, bool prompt) {
   const TextSink console = TextSink::of(pc);
   locate(pc.screen, 24, 1);
   endLine(console);
   if (!text.empty()) printLine(console, text);
-  promptLine(pc, CONTINUE_PROMPT);
+  if (prompt) promptLine(pc, CONTINUE_PROMPT);
 }
-
-}  // namespace
 
 std::string searchStopText(SearchEnd end, const std::string& objectName) {
   switch (end) {
@@ -40,7 +38,7 @@ std::string searchStopText(SearchEnd end, const std::string& objectName) {
 }
 
 void noVisibilityNotice(Pc& pc, int count, const std::string& objectName) {
-  closingNotice(pc, count == END_OF_LIST
+  runNotice(pc, count == END_OF_LIST
                         ? std::string()
                         : "Sorry, Your location and " + objectName +
                               " have no mutual visibility to the fan beam.");
@@ -71,7 +69,7 @@ void endOfSearchNotice(Pc& pc, SearchEnd end, Single satelliteNumber,
     case SearchEnd::Stalled:
     case SearchEnd::Decayed:
     case SearchEnd::NoLongerComputable:
-      closingNotice(pc, searchStopText(end, objectName));
+      runNotice(pc, searchStopText(end, objectName));
       return;
   }
 }

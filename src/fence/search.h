@@ -66,6 +66,10 @@ SearchEnd searchCrossings(Pc& pc, SatelliteEngine& engine, const SearchRun& run,
 // Signal estimate in dB of the two ranges (km).
 Single signalDb(Single rangeA, Single rangeB);
 
+// A notice from row 24, below whatever the run showed: an empty line, the
+// text (when there is one), then, with `prompt`, "Hit ENTER to continue" and
+// its answer, which is dropped.
+void runNotice(Pc& pc, const std::string& text, bool prompt = true);
 // The closing notice of an end, with "Hit ENTER to continue" (nothing after
 // the "Q" key).
 void endOfSearchNotice(Pc& pc, SearchEnd end, Single satelliteNumber,
