@@ -85,9 +85,8 @@ void runOnce(Pc& pc, Program& program, OutputMode mode) {
   endLine(console);
 
   // Elements too old for the clock: said before the table, or on the plot.
-  const std::string staleNote =
-      staleElementsNote(pc, engine.table, engine.utcOffset, program.satelliteNumber,
-                        mode == OutputMode::Next);
+  const std::string staleNote = staleElementsNote(
+      pc, engine.table, engine.utcOffset, program.satelliteNumber, mode == OutputMode::Next);
 
   SearchRun run;
   run.mode = mode;

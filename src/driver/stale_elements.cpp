@@ -29,8 +29,8 @@ bool isStale(Double ageDays) { return ageDays > STALE_AFTER_DAYS || ageDays < -A
 
 std::string staleSetNote(const std::string& objectName, Double ageDays) {
   if (ageDays > STALE_AFTER_DAYS)
-    return "Warning, " + objectName + " elements are " + daysText(ageDays) + " old: " +
-           std::string(FETCH_FRESH);
+    return "Warning, " + objectName + " elements are " + daysText(ageDays) +
+           " old: " + std::string(FETCH_FRESH);
   if (ageDays < -AHEAD_BY_DAYS)
     return "Warning, " + objectName + " elements are " + daysText(-ageDays) +
            " ahead of the PC's clock: check the clock.";
@@ -40,8 +40,8 @@ std::string staleSetNote(const std::string& objectName, Double ageDays) {
 std::string staleListNote(int stale, int listed) {
   if (stale <= 0) return "";
   return "Warning, " + std::to_string(stale) + " of " + std::to_string(listed) +
-         (stale == 1 ? " element set is" : " element sets are") + " out of date: " +
-         std::string(FETCH_FRESH);
+         (stale == 1 ? " element set is" : " element sets are") +
+         " out of date: " + std::string(FETCH_FRESH);
 }
 
 std::string staleElementsNote(Pc& pc, const ElementTable& table, Single utcOffset,
@@ -49,8 +49,8 @@ std::string staleElementsNote(Pc& pc, const ElementTable& table, Single utcOffse
   if (everyListedSet) {
     int stale = 0, listed = 0;
     for (int slot = 1; slot <= table.count && slot <= LAST_SLOT; ++slot, ++listed)
-      stale += isStale(elementAgeDays(table.slots[static_cast<std::size_t>(slot)], pc.clock,
-                                      utcOffset));
+      stale +=
+          isStale(elementAgeDays(table.slots[static_cast<std::size_t>(slot)], pc.clock, utcOffset));
     return staleListNote(stale, listed);
   }
   const int slot = slotOf(satelliteNumber);

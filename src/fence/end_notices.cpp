@@ -38,10 +38,9 @@ std::string searchStopText(SearchEnd end, const std::string& objectName) {
 }
 
 void noVisibilityNotice(Pc& pc, int count, const std::string& objectName) {
-  runNotice(pc, count == END_OF_LIST
-                        ? std::string()
-                        : "Sorry, Your location and " + objectName +
-                              " have no mutual visibility to the fan beam.");
+  runNotice(pc, count == END_OF_LIST ? std::string()
+                                     : "Sorry, Your location and " + objectName +
+                                           " have no mutual visibility to the fan beam.");
 }
 
 void notComputableNotice(Pc& pc, Single satelliteNumber) {

@@ -44,9 +44,8 @@ bool hasDecayed(const SearchedObject& object, Single timeOffset) {
 
 }  // namespace
 
-SearchEnd runSearch(Pc& pc, SatelliteEngine& engine, const SearchRun& run,
-                    Single& satelliteNumber, Single& timeOffset, Single& searchStep,
-                    std::string& objectName) {
+SearchEnd runSearch(Pc& pc, SatelliteEngine& engine, const SearchRun& run, Single& satelliteNumber,
+                    Single& timeOffset, Single& searchStep, std::string& objectName) {
   const FenceSite& fence = *run.fenceTransmitter;
   int stepCount = 0;
   // Whether the engine has computed the present satellite in its search: a

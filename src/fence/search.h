@@ -55,9 +55,8 @@ enum class SearchEnd {
 // the last two end only that satellite's search, with one line, and the run
 // goes on with the next. No closing notice. Changes timeOffset, searchStep
 // and (Next mode) satelliteNumber.
-SearchEnd runSearch(Pc& pc, SatelliteEngine& engine, const SearchRun& run,
-                    Single& satelliteNumber, Single& timeOffset, Single& searchStep,
-                    std::string& objectName);
+SearchEnd runSearch(Pc& pc, SatelliteEngine& engine, const SearchRun& run, Single& satelliteNumber,
+                    Single& timeOffset, Single& searchStep, std::string& objectName);
 // runSearch, then the closing notice of its end.
 SearchEnd searchCrossings(Pc& pc, SatelliteEngine& engine, const SearchRun& run,
                           Single& satelliteNumber, Single& timeOffset, Single& searchStep,

@@ -1,14 +1,14 @@
 // The picture file: KORVEL.PNG decoded with libpng gives back the model's
 // pixels, the standard palette and the screen's pixel aspect; a picture that
 // cannot be written leaves the old file, says why, and prints nothing.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <optional>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -79,7 +79,8 @@ class StandardErrorCapture {
     std::string s;
     char buffer[512];
     lseek(file_, 0, SEEK_SET);
-    for (ssize_t n; (n = read(file_, buffer, sizeof buffer)) > 0;) s.append(buffer, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = read(file_, buffer, sizeof buffer)) > 0;)
+      s.append(buffer, static_cast<std::size_t>(n));
     return s;
   }
 

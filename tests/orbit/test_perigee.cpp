@@ -96,7 +96,8 @@ TEST(Perigee, NoneWhereTheSetCannotBePropagated) {
     const char* what;
     const ElementSet& set;
     double dt;
-  } cases[] = {{"eccentricity 1", open, 0}, {"empty slot", ElementSet{}, 0},
+  } cases[] = {{"eccentricity 1", open, 0},
+               {"empty slot", ElementSet{}, 0},
                {"mean motion spent", spent, 800}};
   for (const auto& c : cases) {
     EXPECT_FALSE(perigeeDistance(c.set, c.set.epochDay + c.dt)) << c.what;

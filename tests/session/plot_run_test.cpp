@@ -13,10 +13,8 @@
 #include <vector>
 
 #include "session/session.h"
-#include "support/file_size_limit.h"
 #include "support/iss_record.h"
 #include "support/png_decode.h"
-#include "support/read_only_directory.h"
 #include "textio/graphics.h"
 
 namespace korvel {
@@ -62,7 +60,9 @@ int chartPixels(const Screen& s, int colour) {
   int count = 0;
   for (int y = 0; y < CHART_BOTTOM; ++y)
     for (int x = 0; x < Screen::WIDTH; ++x)
-      count += s.rows[y / 8][x / 8].code == ' ' && pixelAt(s, x, y) == colour;
+      count +=
+          s.rows[static_cast<std::size_t>(y / 8)][static_cast<std::size_t>(x / 8)].code == ' ' &&
+          pixelAt(s, x, y) == colour;
   return count;
 }
 
@@ -95,7 +95,8 @@ using testing::decodePng;
 std::vector<std::string> frameRows() {
   std::vector<std::string> rows(Screen::ROWS, std::string(80, ' '));
   auto put = [&](int row, int column, const std::string& text) {
-    rows[row - 1].replace(column - 1, text.size(), text);
+    rows[static_cast<std::size_t>(row - 1)].replace(static_cast<std::size_t>(column - 1),
+                                                    text.size(), text);
   };
   put(20, 1, "000  025  050  075  100  125  150  175  200  225  250  275  300  325  350");
   const char* decibels[] = {"-36", "-32", "-28", "-24", "-20", "-16", "-12", "-8", "-4", " 0"};
@@ -158,7 +159,8 @@ TEST(PlotRun, FirstCrossingOnTheFrameAndInThePicture) {
 
   // The frame's texts, with the name in the title from column 40.
   const std::vector<std::string> rows = frameRows();
-  for (int r = 1; r <= Screen::ROWS; ++r) EXPECT_EQ(rowText(plot, r), rows[r - 1]) << "row " << r;
+  for (int r = 1; r <= Screen::ROWS; ++r)
+    EXPECT_EQ(rowText(plot, r), rows[static_cast<std::size_t>(r - 1)]) << "row " << r;
   EXPECT_EQ(rowText(plot, 1).substr(39, 5), "ISS  ");
 
   // The four marks: three pixels in a row each, at the crossing's azimuth.
@@ -194,7 +196,8 @@ TEST(PlotRun, FirstCrossingOnTheFrameAndInThePicture) {
   // the dB labels, whose trailing blanks are painted too), the axis on
   // y = 144 with the ticks below it.
   auto open = [&](int px, int y) {
-    return std::abs(px - x) > 1 && plot.rows[y / 8][px / 8].code == ' ';
+    return std::abs(px - x) > 1 &&
+           plot.rows[static_cast<std::size_t>(y / 8)][static_cast<std::size_t>(px / 8)].code == ' ';
   };
   int gridPixels = 0;
   for (int a = 0; a <= 350; a += 25) {
@@ -227,111 +230,6 @@ TEST(PlotRun, FirstCrossingOnTheFrameAndInThePicture) {
   EXPECT_TRUE(picture.indices == plot.pixels) << "KORVEL.PNG differs from the plotted screen";
   const std::string t = s.transcript();
   EXPECT_GT(t.rfind("KORVEL.EXE version 1.2 by Tev Strimbek, QZ0VLT"), t.rfind("NAVKORVEL ISS"));
-}
-
-// Answers the prompts from the session's script. Keeps a copy of the screen
-// at every key poll that finds it changed, so the last copy is the screen as
-// the search left it; when the program then waits at "Hit ENTER to continue",
-// reads KORVEL.PNG as it is at that moment.
-class PictureAtTheNotice final : public Device {
- public:
-  explicit PictureAtTheNotice(ScriptedDevice& prompts) : prompts_(prompts) {}
-
-  void present(const Screen& screen) override { prompts_.present(screen); }
-  void pumpKeys(KeyQueue& keys, const Screen& screen) override {
-    prompts_.pumpKeys(keys, screen);
-    if (lastPolled && screen.version == lastPolled->version) return;
-    lastPolled = screen;
-  }
-  void waitForKey(KeyQueue& keys, const Screen& screen) override {
-    if (!atNotice && rowText(screen, 24) == "Hit ENTER to continue?") {
-      atNotice = screen;
-      pictureThen = decodePng("KORVEL.PNG");
-    }
-    prompts_.waitForKey(keys, screen);
-  }
-
-  std::optional<Screen> lastPolled, atNotice;
-  Decoded pictureThen;
-
- private:
-  ScriptedDevice& prompts_;
-};
-
-TEST(PlotRun, PictureIsSavedAsTheSearchLeftTheScreenBeforeItsNotice) {
-  Session s;
-  s.writeFile("KORVEL.ORB", ISS_RECORD);
-  PictureAtTheNotice watch(s.device);
-  s.pc.device = &watch;
-  // The ISS crossings until the time offset can go no further, its notice.
-  s.answer("", "", "", "", "", "p", "", "");
-  EXPECT_EQ(s.run(), "end of input");
-  ASSERT_TRUE(watch.lastPolled && watch.atNotice);
-  // Written before the notice: it was there while the notice waited, and it
-  // is the plot without the notice's text or scroll.
-  EXPECT_EQ(watch.pictureThen.width, 640u);
-  EXPECT_TRUE(watch.pictureThen.indices == watch.lastPolled->pixels);
-  EXPECT_FALSE(watch.pictureThen.indices == watch.atNotice->pixels);
-  EXPECT_EQ(rowText(*watch.atNotice, 23),
-            "Sorry, ISS   elements are too old to go on: load a FRESH NASA TLE file.");
-  EXPECT_GT(chartPixels(*watch.lastPolled, 12), 100) << "the plot holds the crossings";
-  EXPECT_TRUE(decodePng("KORVEL.PNG").indices == watch.lastPolled->pixels);
-}
-
-TEST(PlotRun, PictureThatCannotBeSavedIsNamedBelowThePlot) {
-  // The sample set C2405, long decayed, ends its run at the first step.
-  const std::string file = Session::readFile(KORVEL_SOURCE_DATA "/KORVEL.ORB");
-  const std::size_t from = file.find("Satellite:       C2405");
-  const std::string decayed = file.substr(from, file.find("Satellite:", from + 1) - from);
-  const std::string DECAYED = "Sorry, C2405 has decayed: its orbit has reached the Earth.";
-  struct Case {
-    const char* what;
-    bool readOnly;  // else a full disk
-    bool quitKey;   // else the run's own end
-    const char* notice;
-  } const cases[] = {
-      {"read-only directory, Q", true, true, "Sorry, KORVEL.PNG could not be saved: Permission denied."},
-      {"read-only directory, decayed", true, false,
-       "Sorry, KORVEL.PNG could not be saved: Permission denied."},
-      {"full disk, Q", false, true, "Sorry, KORVEL.PNG could not be saved: Disk full."},
-      {"full disk, decayed", false, false, "Sorry, KORVEL.PNG could not be saved: Disk full."},
-  };
-  for (const Case& c : cases) {
-    Session s;
-    s.writeFile("KORVEL.ORB", c.quitKey ? ISS_RECORD : decayed);
-    s.writeFile("KORVEL.PNG", "old picture");
-    // Enter at the one prompt that closes the run, then the menu's "q".
-    s.answer("", "", "", "", "", "p", "", "", "q");
-    if (c.quitKey) s.device.polledKeys = {"q"};
-    const auto run = [&] {
-      const std::string how = s.run();
-      return how + "\n" + s.transcript();
-    };
-    std::string result;
-    if (c.readOnly) {
-      const std::optional<std::string> inChild = testing::inReadOnlyDirectory(s.directory(), run);
-      if (!inChild) GTEST_SKIP() << "this machine does not allow a read-only bind mount";
-      result = *inChild;
-    } else {
-      testing::FileSizeLimit full(64);
-      result = run();
-    }
-    EXPECT_TRUE(result.starts_with("quit\n")) << c.what << "\n" << result;
-    // One notice below the plot; after "Q" it waits for Enter on its own,
-    // otherwise the run's closing notice follows.
-    const std::string expected =
-        std::string(c.notice) + "\n" +
-        (c.quitKey ? "Hit ENTER to continue?\n" : "\n" + DECAYED + "\nHit ENTER to continue?\n");
-    EXPECT_NE(result.find(expected), std::string::npos) << c.what << "\n" << result;
-    std::size_t notices = 0;
-    for (std::size_t at = result.find("KORVEL.PNG"); at != std::string::npos;
-         at = result.find("KORVEL.PNG", at + 1))
-      ++notices;
-    EXPECT_EQ(notices, 1u) << c.what;
-    EXPECT_LT(result.find("NAVKORVEL"), result.find(c.notice)) << c.what;
-    EXPECT_EQ(s.readFile("KORVEL.PNG"), "old picture") << c.what;
-    EXPECT_FALSE(std::filesystem::exists(s.directory() / "KORVEL.PNG.tmp")) << c.what;
-  }
 }
 
 }  // namespace

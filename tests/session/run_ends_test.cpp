@@ -57,7 +57,8 @@ std::vector<std::string> rowsOf(const std::string& transcript, const std::string
   while (start < transcript.size()) {
     const std::size_t end = transcript.find('\n', start);
     const std::string line = transcript.substr(start, end - start);
-    if (line.size() > 61 && line.starts_with(name + "     ") && line[10] != ' ') rows.push_back(line);
+    if (line.size() > 61 && line.starts_with(name + "     ") && line[10] != ' ')
+      rows.push_back(line);
     start = end + 1;
   }
   return rows;
@@ -205,7 +206,8 @@ TEST(RunEnds, TimeOffsetStopsWhereTheStepFallsBelowItsResolution) {
       EXPECT_EQ(timeOffset, c.from);
       EXPECT_EQ(engine.computations, before) << c.from;
       EXPECT_TRUE(s.device.answers.empty()) << c.from;
-      EXPECT_EQ(s.row(22), "Sorry, FAR   elements are too old to go on: load a FRESH NASA TLE file.");
+      EXPECT_EQ(s.row(22),
+                "Sorry, FAR   elements are too old to go on: load a FRESH NASA TLE file.");
     } else {
       EXPECT_EQ(end, SearchEnd::QuitKey) << c.from;
       EXPECT_GT(timeOffset, c.from);

@@ -1,12 +1,13 @@
 // The note on element sets too old for the clock (or dated ahead of it):
 // one line before the report header, on the plot's free row in a Plot run,
 // nothing for a set within the limits.
+#include "driver/stale_elements.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "driver/stale_elements.h"
 #include "session/session.h"
 
 namespace korvel {
@@ -91,7 +92,8 @@ TEST(StaleElements, OneLineBeforeTheReportHeader) {
     const std::string t = s.transcript();
     const std::string note = *c.note ? std::string(c.note) + "\n" : "";
     EXPECT_NE(t.find(std::string(STOP_HINT) + "\n\n" + note + HEADER + "\n"), std::string::npos)
-        << c.what << "\n" << t;
+        << c.what << "\n"
+        << t;
     EXPECT_EQ(t.find("Warning"), *c.note ? t.find(c.note) : std::string::npos) << c.what;
     // The report file holds its header record only, no note.
     if (std::string(c.mode) == "f") {
@@ -111,7 +113,8 @@ TEST(StaleElements, PlotShowsTheNoteOnItsFreeRow) {
     // The plot's 25 rows went to the history when the help screen cleared it.
     const std::vector<std::string> rows = s.rows();
     std::size_t title = 0;
-    while (title < rows.size() && rows[title].find("NAVKORVEL ISS   INTERCEPTS") == std::string::npos)
+    while (title < rows.size() &&
+           rows[title].find("NAVKORVEL ISS   INTERCEPTS") == std::string::npos)
       ++title;
     ASSERT_LT(title + 24, rows.size());
     EXPECT_EQ(rows[title + 23],

@@ -29,7 +29,8 @@ inline std::optional<std::string> inReadOnlyDirectory(const std::filesystem::pat
   if (child == 0) {
     close(pipeEnds[0]);
     const std::string path = directory.string();
-    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+    if (unshare(CLONE_NEWNS) != 0 ||
+        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
         mount(path.c_str(), path.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
         mount(nullptr, path.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0 ||
         chdir(path.c_str()) != 0)  // the working directory as the mount shows it
@@ -52,7 +53,8 @@ inline std::optional<std::string> inReadOnlyDirectory(const std::filesystem::pat
   int status = 0;
   waitpid(child, &status, 0);
   if (!WIFEXITED(status) || WEXITSTATUS(status) == CANNOT_MOUNT) return std::nullopt;
-  if (WEXITSTATUS(status) != 0) return "child failed with status " + std::to_string(WEXITSTATUS(status));
+  if (WEXITSTATUS(status) != 0)
+    return "child failed with status " + std::to_string(WEXITSTATUS(status));
   return text;
 }
 
