@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "driver/stale_elements.h"
 #include "fence/plot.h"
 #include "fence/report.h"
 #include "fence/search.h"
@@ -25,6 +26,16 @@ struct ReportGuard {
     if (file) abandonOutput(*file);
   }
 };
+
+// Saves the plot as KORVEL.PNG. When it cannot be saved, one notice says so
+// below the plot; after "Q", which has no notice of its own, it waits for
+// Enter so that it can be read before the help screen.
+void savePlotPicture(Pc& pc, SearchEnd end) {
+  std::string reason;
+  if (writeScreenPng(pc.screen, std::string(PLOT_PICTURE), &reason)) return;
+  runNotice(pc, "Sorry, " + std::string(PLOT_PICTURE) + " could not be saved: " + reason + ".",
+            end == SearchEnd::QuitKey);
+}
 
 }  // namespace
 
@@ -73,6 +84,10 @@ void runOnce(Pc& pc, Program& program, OutputMode mode) {
   printLine(console, "Hit 'Q' at any time to STOP...");
   endLine(console);
 
+  // Elements too old for the clock: said before the table, or on the plot.
+  const std::string staleNote = staleElementsNote(
+      pc, engine.table, engine.utcOffset, program.satelliteNumber, mode == OutputMode::Next);
+
   SearchRun run;
   run.mode = mode;
   run.secondarySite = &program.secondarySite;
@@ -81,12 +96,17 @@ void runOnce(Pc& pc, Program& program, OutputMode mode) {
   if (mode == OutputMode::Plot) {
     run.elevationScale = drawPlotFrame(pc, program.observer.latitude, program.observer.longitude,
                                        program.objectName, program.secondarySite.name);
+    if (!staleNote.empty()) plotNote(pc, staleNote);
   } else {
+    if (!staleNote.empty()) printLine(console, staleNote);
     writeReportHeader(pc, mode, run.report);
   }
 
-  searchCrossings(pc, engine, run, program.satelliteNumber, program.timeOffset,
-                  program.searchStep, program.objectName);
+  const SearchEnd end = runSearch(pc, engine, run, program.satelliteNumber, program.timeOffset,
+                                  program.searchStep, program.objectName);
+  // The picture of the plot as the search left it, before any notice.
+  if (mode == OutputMode::Plot) savePlotPicture(pc, end);
+  endOfSearchNotice(pc, end, program.satelliteNumber, program.objectName);
 
   // End of the run.
   if (report.file) {
@@ -94,7 +114,6 @@ void runOnce(Pc& pc, Program& program, OutputMode mode) {
     report.file.reset();
   }
   setColour(pc.screen, 7);
-  if (mode == OutputMode::Plot) writeScreenPng(pc.screen, std::string(PLOT_PICTURE));
   showHelpScreen(pc);
   program.timeOffset = 0;
 }

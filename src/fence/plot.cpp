@@ -116,4 +116,13 @@ void plotCrossingMarks(Pc& pc, Single observerAzimuth, Single observerElevation,
   printAt(pc, 1, 40, objectName);
 }
 
+void plotNote(Pc& pc, std::string_view text) {
+  Screen& s = pc.screen;
+  const int row = s.row;
+  const int column = s.column;
+  locate(s, 24, 1);
+  writeRaw(TextSink::of(pc), text.substr(0, Screen::COLUMNS));
+  locate(s, row, column);
+}
+
 }  // namespace korvel

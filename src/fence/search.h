@@ -39,19 +39,46 @@ struct SearchRun {
 };
 
 // How the search ended.
-enum class SearchEnd { QuitKey, StepLimit, EndOfList, NotComputable };
+enum class SearchEnd {
+  QuitKey,
+  StepLimit,
+  EndOfList,
+  NotComputable,       // the satellite could not be computed from the start
+  Stalled,             // a step no longer changed the time offset
+  Decayed,             // the modelled orbit reached the Earth
+  NoLongerComputable,  // the propagation failed after it had worked
+};
 
-// Runs until "Q", the step limit or the end of the list (Next mode).
-// Changes timeOffset, searchStep and (Next mode) satelliteNumber.
+// Runs until "Q", the step limit, the end of the list (Next mode), or until
+// the search can go no further: a step that no longer changes timeOffset, an
+// orbit that has reached the Earth or can no longer be computed. In Next mode
+// the last two end only that satellite's search, with one line, and the run
+// goes on with the next. No closing notice. Changes timeOffset, searchStep
+// and (Next mode) satelliteNumber.
+SearchEnd runSearch(Pc& pc, SatelliteEngine& engine, const SearchRun& run, Single& satelliteNumber,
+                    Single& timeOffset, Single& searchStep, std::string& objectName);
+// runSearch, then the closing notice of its end.
 SearchEnd searchCrossings(Pc& pc, SatelliteEngine& engine, const SearchRun& run,
                           Single& satelliteNumber, Single& timeOffset, Single& searchStep,
                           std::string& objectName);
 
 // Signal estimate in dB of the two ranges (km).
 Single signalDb(Single rangeA, Single rangeB);
+
+// A notice from row 24, below whatever the run showed: an empty line, the
+// text (when there is one), then, with `prompt`, "Hit ENTER to continue" and
+// its answer, which is dropped.
+void runNotice(Pc& pc, const std::string& text, bool prompt = true);
+// The closing notice of an end, with "Hit ENTER to continue" (nothing after
+// the "Q" key).
+void endOfSearchNotice(Pc& pc, SearchEnd end, Single satelliteNumber,
+                       const std::string& objectName);
 // The closing notice of a run without (further) visible crossings.
 void noVisibilityNotice(Pc& pc, int count, const std::string& objectName);
 // The notice for a satellite the engine cannot compute.
 void notComputableNotice(Pc& pc, Single satelliteNumber);
+// The line that tells why an object's search ended early (Stalled, Decayed
+// or NoLongerComputable).
+std::string searchStopText(SearchEnd end, const std::string& objectName);
 
 }  // namespace korvel

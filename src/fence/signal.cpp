@@ -1,21 +1,11 @@
 #include "fence/signal.h"
 
 #include <cmath>
-#include <string>
 
 #include "fence/search.h"
 #include "fence/sites.h"
-#include "textio/pc.h"
-#include "textio/screen.h"
-#include "textio/text_rules.h"
 
 namespace korvel {
-
-namespace {
-
-constexpr std::string_view CONTINUE_PROMPT = "Hit ENTER to continue";
-
-}  // namespace
 
 Single decibelsOfRatio(Single ratio) {
   // log10 as ln(ratio) / ln(10), then floor of 100 times it: tenths of a dB.
@@ -29,24 +19,6 @@ Single signalDb(Single rangeA, Single rangeB) {
   const Single ratio =
       static_cast<Single>(static_cast<Double>(SIGNAL_CONSTANT) / (a * a * (b * b)));
   return decibelsOfRatio(ratio);
-}
-
-void noVisibilityNotice(Pc& pc, int count, const std::string& objectName) {
-  const TextSink console = TextSink::of(pc);
-  locate(pc.screen, 24, 1);
-  endLine(console);
-  if (count != END_OF_LIST)
-    printLine(console, "Sorry, Your location and " + objectName +
-                           " have no mutual visibility to the fan beam.");
-  promptLine(pc, CONTINUE_PROMPT);
-}
-
-void notComputableNotice(Pc& pc, Single satelliteNumber) {
-  const TextSink console = TextSink::of(pc);
-  if (sinkColumn(console) != 1) endLine(console);
-  printLine(console, "Satellite " + trimLeft(numberText(satelliteNumber)) +
-                         " cannot be computed: no valid element set.");
-  promptLine(pc, CONTINUE_PROMPT);
 }
 
 }  // namespace korvel

@@ -17,7 +17,6 @@ using angles::TWO_PI;
 
 constexpr Double AXIS_CONSTANT = 7.5369793E13;  // a^3 * n^2, km^3 rev^2 / day^2
 constexpr Double ONE_THIRD = 0.3333333333333333;
-constexpr Double EARTH_RADIUS = 6378.16;        // km
 constexpr Double OBLATENESS_RATE = 9.95;        // degrees per day
 constexpr Single KEPLER_TOLERANCE = 1E-6F;      // radians
 // Newton's method in single precision ends within 8 iterations up to an
@@ -34,19 +33,51 @@ bool finiteElements(const ElementSet& s) {
          finite(s.meanMotion) && finite(s.decayRate) && finite(s.epochRevolution);
 }
 
-}  // namespace
+// The elapsed time and the semi-major axis of the current mean motion.
+struct CurrentAxis {
+  Double dt;  // days since the epoch
+  Single a;   // km
+};
 
-std::optional<InertialPosition> propagateSatellite(const ElementSet& set, Double t) {
+// Empty when the set has no ellipse at t.
+std::optional<CurrentAxis> currentAxis(const ElementSet& set, Double t) {
   if (!finiteElements(set) || !finite(t)) return std::nullopt;
-  const Double e = set.eccentricity;
-  if (!(std::fabs(e) < 1)) return std::nullopt;  // no ellipse
-
+  if (!(std::fabs(static_cast<Double>(set.eccentricity)) < 1)) return std::nullopt;
   const Double dt = t - set.epochDay;
   const Double n = set.meanMotion + 2 * set.decayRate * dt;
   if (!(n > 0)) return std::nullopt;
-
   const Single a = static_cast<Single>(std::pow(AXIS_CONSTANT / (n * n), ONE_THIRD));
   if (!(a > 0) || !finite(a)) return std::nullopt;
+  return CurrentAxis{dt, a};
+}
+
+}  // namespace
+
+std::optional<Single> perigeeDistance(const ElementSet& set, Double t) {
+  const std::optional<CurrentAxis> axis = currentAxis(set, t);
+  if (!axis) return std::nullopt;
+  const Double e = std::fabs(static_cast<Double>(set.eccentricity));
+  return static_cast<Single>(static_cast<Double>(axis->a) * (1 - e));
+}
+
+bool orbitHasReachedEarth(const ElementSet& set, Double t) {
+  // a (1 - e) < R, as n^2 > K (1 - e)^3 / R^3 with a^3 = K / n^2: no cube
+  // root, since the search asks at every step.
+  if (!finiteElements(set) || !finite(t)) return false;
+  const Double e = std::fabs(static_cast<Double>(set.eccentricity));
+  if (!(e < 1)) return false;
+  const Double n = set.meanMotion + 2 * set.decayRate * (t - set.epochDay);
+  if (!(n > 0)) return false;
+  const Double q = 1 - e;
+  return n * n > AXIS_CONSTANT * (q * q * q) / (EARTH_RADIUS * EARTH_RADIUS * EARTH_RADIUS);
+}
+
+std::optional<InertialPosition> propagateSatellite(const ElementSet& set, Double t) {
+  const std::optional<CurrentAxis> axis = currentAxis(set, t);
+  if (!axis) return std::nullopt;  // no ellipse
+  const Double e = set.eccentricity;
+  const Double dt = axis->dt;
+  const Single a = axis->a;
   const Single beta = static_cast<Single>(1 - e * e);
   const Single rootBeta = static_cast<Single>(std::sqrt(static_cast<Double>(beta)));
 

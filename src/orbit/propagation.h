@@ -17,4 +17,15 @@ struct InertialPosition {
 // propagated (eccentricity 1 or more, current mean motion not positive).
 std::optional<InertialPosition> propagateSatellite(const ElementSet& set, Double t);
 
+// The Earth's radius of the model, km.
+inline constexpr Double EARTH_RADIUS = 6378.16;
+
+// Distance from the Earth's centre of the orbit's perigee at time t, km, from
+// the semi-major axis of the current mean motion as the propagation has it;
+// empty when the set cannot be propagated at t.
+std::optional<Single> perigeeDistance(const ElementSet& set, Double t);
+// True when the modelled orbit has reached the Earth at time t: its perigee
+// lies below the Earth's radius (to within the rounding of perigeeDistance).
+bool orbitHasReachedEarth(const ElementSet& set, Double t);
+
 }  // namespace korvel

@@ -158,7 +158,9 @@ TEST(GraphicsMode, CharacterPaintsItsGlyphIntoItsCell) {
   const auto& glyph = glyphRows('A');
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 8; ++x)
-      EXPECT_EQ(pixelAt(s, 32 + x, 16 + y), (glyph[y] & (0x80 >> x)) ? 14 : 0) << x << "," << y;
+      EXPECT_EQ(pixelAt(s, 32 + x, 16 + y),
+                (glyph[static_cast<std::size_t>(y)] & (0x80 >> x)) ? 14 : 0)
+          << x << "," << y;
   // neighbouring cells untouched
   for (auto [x, y] : {std::pair{31, 16}, {40, 16}, {32, 15}, {39, 24}}) EXPECT_EQ(pixelAt(s, x, y), 3);
   // a blank paints its cell black
@@ -190,7 +192,9 @@ TEST(GraphicsMode, FontHasDistinctPrintableGlyphs) {
 TEST(GraphicsMode, ScrollMovesRowsOneTo24AndLeavesRow25) {
   Screen s = graphicsScreen();
   // a marker line at the top of text rows 1, 2 and 24, and one in row 25
-  for (int row : {1, 2, 24}) drawLine(s, 0, (row - 1) * 8, 639, (row - 1) * 8, row % 15 + 1);
+  for (int row : {1, 2, 24})
+    drawLine(s, 0, static_cast<Single>((row - 1) * 8), 639, static_cast<Single>((row - 1) * 8),
+             row % 15 + 1);
   drawLine(s, 0, 195, 639, 195, 9);
   locate(s, 25, 1);
   writeText(s, "row 25");

@@ -27,7 +27,9 @@ TEST(GraphicsCells, BrailleDotsOfTheCellsPixels) {
   for (const Case& c : cases) {
     Screen s;
     enterGraphicsMode(s);
-    if (c.x1 >= 0) drawBox(s, c.x1, c.y1, c.x2, c.y2, 10);
+    if (c.x1 >= 0)
+      drawBox(s, static_cast<Single>(c.x1), static_cast<Single>(c.y1), static_cast<Single>(c.x2),
+              static_cast<Single>(c.y2), 10);
     const ViewCell v = graphicsViewCell(s, 2, 3);
     EXPECT_EQ(v.glyph, c.glyph) << c.what;
     if (c.x1 >= 0) {
@@ -55,7 +57,9 @@ TEST(GraphicsCells, MarksWinOverGridAndAxisAndTextStaysText) {
   for (const Case& c : cases) {
     Screen s;
     enterGraphicsMode(s);
-    for (const Stroke& k : c.strokes) drawBox(s, k.x1, k.y1, k.x2, k.y2, k.colour);
+    for (const Stroke& k : c.strokes)
+      drawBox(s, static_cast<Single>(k.x1), static_cast<Single>(k.y1), static_cast<Single>(k.x2),
+              static_cast<Single>(k.y2), k.colour);
     EXPECT_EQ(graphicsViewCell(s, 1, 1).colour, c.colour) << c.what;
   }
   // a cell holding a character shows the character

@@ -23,7 +23,9 @@ struct Placed {
 // removed, like rowText).
 std::vector<std::string> rowsOf(const std::vector<Placed>& placed) {
   std::vector<std::string> rows(Screen::ROWS, std::string(80, ' '));
-  for (const Placed& p : placed) rows[p.row - 1].replace(p.column - 1, p.text.size(), p.text);
+  for (const Placed& p : placed)
+    rows[static_cast<std::size_t>(p.row - 1)].replace(static_cast<std::size_t>(p.column - 1),
+                                                      p.text.size(), p.text);
   for (std::string& r : rows) r.erase(r.find_last_not_of(' ') + 1);
   return rows;
 }
@@ -36,7 +38,10 @@ class PlotTest : public ::testing::Test {
     return drawPlotFrame(pc, latitude, longitude, name, secondary);
   }
   int pixel(int x, int y) const { return pixelAt(pc.screen, x, y); }
-  int colourAt(int row, int column) const { return pc.screen.rows[row - 1][column - 1].colour; }
+  int colourAt(int row, int column) const {
+    return pc.screen.rows[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)]
+        .colour;
+  }
 
   Pc pc;
   ScriptedDevice device;
@@ -72,12 +77,13 @@ TEST_F(PlotTest, FrameTextsStandInTheirRowsColumnsAndColours) {
   EXPECT_TRUE(pc.screen.graphics);
   const std::vector<Placed> placed = frameTexts();
   const std::vector<std::string> rows = rowsOf(placed);
-  for (int r = 1; r <= Screen::ROWS; ++r) EXPECT_EQ(rowText(pc.screen, r), rows[r - 1]) << "row " << r;
+  for (int r = 1; r <= Screen::ROWS; ++r)
+    EXPECT_EQ(rowText(pc.screen, r), rows[static_cast<std::size_t>(r - 1)]) << "row " << r;
   for (const Placed& p : placed)
     for (std::size_t i = 0; i < p.text.size(); ++i)
       if (p.text[i] != ' ') {
         EXPECT_EQ(colourAt(p.row, p.column + static_cast<int>(i)), p.colour)
-            << p.text << " at " << p.row << "," << p.column + i;
+            << p.text << " at " << p.row << "," << p.column << "+" << i;
       }
   // The name starts in column 40; the stop hint leaves the cursor on row 25.
   EXPECT_EQ(rowText(pc.screen, 1).substr(39, 5), "ISS  ");
@@ -214,6 +220,30 @@ TEST_F(PlotTest, LongitudeEndingInColumn80PushesWToRow24AndScrolls) {
   EXPECT_EQ(pixel(1, 170), 12);
   for (int y = 184; y < 192; ++y)
     for (int x = 0; x < 640; x += 7) EXPECT_EQ(pixel(x, y), 0) << x << "," << y;
+}
+
+TEST_F(PlotTest, NoteOnTheFreeRowBelowTheLegend) {
+  // Row 24 is free below the frame, also when a long longitude has scrolled
+  // it; the note neither scrolls the chart nor moves the cursor.
+  for (const Single longitude : {76.5f, 104.25f}) {
+    frame(39, longitude, "ISS  ", "Gila River AZ");
+    const std::vector<std::uint8_t> before = pc.screen.pixels;
+    std::vector<std::string> rows;
+    for (int r = 1; r <= 23; ++r) rows.push_back(rowText(pc.screen, r));
+    const std::string note(85, 'x');  // longer than a row: cut to one
+    plotNote(pc, note);
+    EXPECT_EQ(rowText(pc.screen, 24), std::string(80, 'x')) << longitude;
+    for (int r = 1; r <= 23; ++r)
+      EXPECT_EQ(rowText(pc.screen, r), rows[static_cast<std::size_t>(r - 1)]);
+    EXPECT_EQ(rowText(pc.screen, 25), "Hit 'Q' at any time to STOP...");
+    EXPECT_EQ(pc.screen.row, 25);
+    EXPECT_EQ(pc.screen.column, 31);
+    // Only row 24's pixels changed.
+    for (std::size_t i = 0; i < before.size(); ++i)
+      if (i / Screen::WIDTH < 184) {
+        ASSERT_EQ(pc.screen.pixels[i], before[i]) << i % Screen::WIDTH << "," << i / Screen::WIDTH;
+      }
+  }
 }
 
 }  // namespace

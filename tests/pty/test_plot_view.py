@@ -24,7 +24,7 @@ FRAME_TEXTS = [
         ["-36", "-32", "-28", "-24", "-20", "-16", "-12", "-8", "-4"])]
 
 # The notice at the end of the run scrolls rows 1 to 24 up twice: the line
-# end that starts it and the one after its "Sorry" line, both on row 24.
+# end that starts it and the one after its text line, both on row 24.
 SCROLLED = 2
 
 
@@ -39,8 +39,9 @@ class PlotViewTest(unittest.TestCase):
             s.answer("p")
             s.wait_for_prompt("Select visible Satellite if not ISS? ")
             s.answer("")
-            # The ISS crossings are plotted until the step limit; the run then
-            # waits at its notice, with the plot still on the screen.
+            # The ISS crossings are plotted until the time offset can go no
+            # further; the run then waits at its notice, with the plot still on
+            # the screen.
             s.wait_for_prompt(CONTINUE_PROMPT, timeout=120)
             shown = s.display()
             lines = s.history() + shown
@@ -81,8 +82,8 @@ class PlotViewTest(unittest.TestCase):
             self.assertGreater(len(marks), 0)
 
             # Below the frame: the notice, and the stop hint still on row 25.
-            self.assertEqual(shown[22], "Sorry, Your location and ISS   have no mutual "
-                                        "visibility to the fan beam.")
+            self.assertEqual(shown[22], "Sorry, ISS   elements are too old to go on: "
+                                        "load a FRESH NASA TLE file.")
             self.assertEqual(shown[24], "Hit 'Q' at any time to STOP...")
 
             s.answer("")

@@ -45,7 +45,8 @@ class ReportRunTest(unittest.TestCase):
             s.answer("s")
             s.wait_for_prompt("Select visible Satellite if not ISS? ")
             s.answer("")
-            # The ISS run lists its crossings, then gives up at the step limit.
+            # The ISS run lists its crossings until the time offset can go no
+            # further.
             s.wait_for_text("Hit ENTER to continue")
             lines = self.lines(s)
             start = lines.index(HEADER[0])
@@ -54,7 +55,7 @@ class ReportRunTest(unittest.TestCase):
             self.assertGreaterEqual(len(rows), 2)
             for row in rows:
                 self.assertRegex(row, ROW)
-            self.assertIn("Sorry, Your location and ISS   have no mutual visibility to the fan beam.",
+            self.assertIn("Sorry, ISS   elements are too old to go on: load a FRESH NASA TLE file.",
                           lines)
             s.answer("")
             s.wait_for_prompt(MENU_PROMPT)

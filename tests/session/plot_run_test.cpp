@@ -60,7 +60,9 @@ int chartPixels(const Screen& s, int colour) {
   int count = 0;
   for (int y = 0; y < CHART_BOTTOM; ++y)
     for (int x = 0; x < Screen::WIDTH; ++x)
-      count += s.rows[y / 8][x / 8].code == ' ' && pixelAt(s, x, y) == colour;
+      count +=
+          s.rows[static_cast<std::size_t>(y / 8)][static_cast<std::size_t>(x / 8)].code == ' ' &&
+          pixelAt(s, x, y) == colour;
   return count;
 }
 
@@ -93,7 +95,8 @@ using testing::decodePng;
 std::vector<std::string> frameRows() {
   std::vector<std::string> rows(Screen::ROWS, std::string(80, ' '));
   auto put = [&](int row, int column, const std::string& text) {
-    rows[row - 1].replace(column - 1, text.size(), text);
+    rows[static_cast<std::size_t>(row - 1)].replace(static_cast<std::size_t>(column - 1),
+                                                    text.size(), text);
   };
   put(20, 1, "000  025  050  075  100  125  150  175  200  225  250  275  300  325  350");
   const char* decibels[] = {"-36", "-32", "-28", "-24", "-20", "-16", "-12", "-8", "-4", " 0"};
@@ -156,7 +159,8 @@ TEST(PlotRun, FirstCrossingOnTheFrameAndInThePicture) {
 
   // The frame's texts, with the name in the title from column 40.
   const std::vector<std::string> rows = frameRows();
-  for (int r = 1; r <= Screen::ROWS; ++r) EXPECT_EQ(rowText(plot, r), rows[r - 1]) << "row " << r;
+  for (int r = 1; r <= Screen::ROWS; ++r)
+    EXPECT_EQ(rowText(plot, r), rows[static_cast<std::size_t>(r - 1)]) << "row " << r;
   EXPECT_EQ(rowText(plot, 1).substr(39, 5), "ISS  ");
 
   // The four marks: three pixels in a row each, at the crossing's azimuth.
@@ -192,7 +196,8 @@ TEST(PlotRun, FirstCrossingOnTheFrameAndInThePicture) {
   // the dB labels, whose trailing blanks are painted too), the axis on
   // y = 144 with the ticks below it.
   auto open = [&](int px, int y) {
-    return std::abs(px - x) > 1 && plot.rows[y / 8][px / 8].code == ' ';
+    return std::abs(px - x) > 1 &&
+           plot.rows[static_cast<std::size_t>(y / 8)][static_cast<std::size_t>(px / 8)].code == ' ';
   };
   int gridPixels = 0;
   for (int a = 0; a <= 350; a += 25) {

@@ -114,6 +114,10 @@ std::size_t count(const std::string& text, const std::string& what) {
 
 const char* const SORRY =
     "Sorry, Your location and ISS   have no mutual visibility to the fan beam.";
+// The fixture's crossings go on until, some 128 days out, the fine step falls
+// below the resolution of the time offset.
+const char* const TOO_OLD =
+    "Sorry, ISS   elements are too old to go on: load a FRESH NASA TLE file.";
 
 TEST(SearchRuns, FirstTimeComputedIsOneStepAfterThePresent) {
   Session s;
@@ -150,7 +154,7 @@ TEST(SearchRuns, FirstTimeComputedIsOneStepAfterThePresent) {
   }
 }
 
-TEST(SearchRuns, FileRunRowsMatchTheirRecordsAndEndAtTheStepLimit) {
+TEST(SearchRuns, FileRunRowsMatchTheirRecordsAndEndWhenTheTimeOffsetStops) {
   Session s;
   s.writeFile("KORVEL.ORB", ISS_RECORD);
   startWith(s, "f");
@@ -158,9 +162,11 @@ TEST(SearchRuns, FileRunRowsMatchTheirRecordsAndEndAtTheStepLimit) {
   EXPECT_EQ(s.run(), "end of input");
   const std::string t = s.transcript();
 
-  // The run ended at the step limit, back at the menu.
-  EXPECT_EQ(count(t, SORRY), 1u) << t;
-  EXPECT_NE(t.find(std::string(SORRY) + "\nHit ENTER to continue?\n"), std::string::npos);
+  // The run ended where the time offset could go no further, back at the
+  // menu; the object was seen to the end, so no "Sorry ... no visibility".
+  EXPECT_EQ(count(t, TOO_OLD), 1u) << t;
+  EXPECT_EQ(count(t, SORRY), 0u);
+  EXPECT_NE(t.find(std::string(TOO_OLD) + "\nHit ENTER to continue?\n"), std::string::npos);
   EXPECT_EQ(s.row(24), "Select output, SCREEN, FILE, NEXT, PLOT, or Quit [S]?");
 
   const std::vector<ScreenRow> rows = reportRows(t);
@@ -194,35 +200,43 @@ TEST(SearchRuns, FileRunRowsMatchTheirRecordsAndEndAtTheStepLimit) {
   }
 }
 
-TEST(SearchRuns, StepLimitEndsWithoutAnotherEngineCall) {
-  // The same run twice: once to the step limit, once stopped by "q" at the
-  // poll of the iteration that met the limit. Both make the same engine
-  // computations, so the limit came before the engine call.
-  long polls = 0, computations = 0;
-  {
+TEST(SearchRuns, StepLimitAndStoppedTimeEndWithoutAnotherEngineCall) {
+  // The same run twice: once to its end, once stopped by "q" at the poll of
+  // the iteration that met the end. Both make the same engine computations,
+  // so the end came before the engine call. The observer on the far side of
+  // the Earth from the fence never sees a crossing and meets the step limit;
+  // the default observer sees the ISS until the time offset stops.
+  struct Case {
+    const char* latitude;
+    const char* longitude;
+    const char* notice;
+  } const cases[] = {{"-33.54", "-81.24", SORRY}, {"", "", TOO_OLD}};
+  for (const Case& c : cases) {
+    long polls = 0, computations = 0;
+    {
+      Session s;
+      s.writeFile("KORVEL.ORB", ISS_RECORD);
+      s.answer(c.latitude, c.longitude, "", "", "", "s", "", "");
+      EXPECT_EQ(s.run(), "end of input");
+      EXPECT_EQ(count(s.transcript(), c.notice), 1u) << c.notice;
+      EXPECT_EQ(count(s.transcript(), "Sorry"), 1u) << c.notice;
+      polls = s.device.polls;
+      computations = s.program.engine.computations;
+    }
     Session s;
     s.writeFile("KORVEL.ORB", ISS_RECORD);
-    startWith(s, "s");
-    s.answer("", "");
+    s.answer(c.latitude, c.longitude, "", "", "", "s", "");
+    s.device.polledKeys = {"q"};
+    s.device.pollsBeforeKey = polls - 1;
     EXPECT_EQ(s.run(), "end of input");
-    EXPECT_EQ(count(s.transcript(), SORRY), 1u);
-    polls = s.device.polls;
-    computations = s.program.engine.computations;
+    EXPECT_EQ(count(s.transcript(), "Sorry"), 0u) << c.notice;
+    EXPECT_EQ(s.device.polls, polls) << c.notice;
+    EXPECT_EQ(s.program.engine.computations, computations) << c.notice;
   }
-  Session s;
-  s.writeFile("KORVEL.ORB", ISS_RECORD);
-  startWith(s, "s");
-  s.answer("");
-  s.device.polledKeys = {"q"};
-  s.device.pollsBeforeKey = polls - 1;
-  EXPECT_EQ(s.run(), "end of input");
-  EXPECT_EQ(count(s.transcript(), "Sorry"), 0u);
-  EXPECT_EQ(s.device.polls, polls);
-  EXPECT_EQ(s.program.engine.computations, computations);
 }
 
 TEST(SearchRuns, SecondFileRunReplacesTheReport) {
-  // A first File run to the step limit writes rows; count its key polls so
+  // A first File run to its end writes rows; count its key polls so
   // that a "Q" can stop the second run at its first poll.
   long firstRunPolls = 0;
   Single firstRunStep = 0;
@@ -244,7 +258,7 @@ TEST(SearchRuns, SecondFileRunReplacesTheReport) {
   s.device.pollsBeforeKey = firstRunPolls;
   EXPECT_EQ(s.run(), "end of input");
   const std::string t = s.transcript();
-  EXPECT_EQ(count(t, SORRY), 1u);
+  EXPECT_EQ(count(t, TOO_OLD), 1u);
   EXPECT_EQ(count(t, "KORVEL.EXE by Tev Strimbek, QZ0VLT"), 2u);
   // Only the header record of the second run is left.
   EXPECT_EQ(s.readFile("KORVEL.OUT"), HEADER_RECORD);

@@ -28,7 +28,7 @@ TEST(Startup, HelpScreenThenDialogPromptsInOrder) {
   // Nothing answered: the help screen stands with the first prompt below it.
   const std::vector<std::string> help = helpRows();
   ASSERT_EQ(help.size(), 23u);
-  for (int r = 1; r <= 23; ++r) EXPECT_EQ(s.row(r), help[r - 1]) << r;
+  for (int r = 1; r <= 23; ++r) EXPECT_EQ(s.row(r), help[static_cast<std::size_t>(r - 1)]) << r;
   EXPECT_EQ(s.row(24), "Enter your LATITUDE in tenths of a degree or so?");
   EXPECT_EQ(s.pc.screen.column, 50);
 }

@@ -16,6 +16,10 @@ struct DecodedPng {
   int bitDepth = 0, colourType = 0;
   std::vector<png_color> palette;
   std::vector<std::uint8_t> indices;
+  // The pHYs chunk: pixels per unit across and down, and the unit.
+  bool hasPhysicalSize = false;
+  png_uint_32 pixelsPerUnitX = 0, pixelsPerUnitY = 0;
+  int unit = -1;
 };
 
 inline DecodedPng decodePng(std::FILE* in) {
@@ -33,7 +37,10 @@ inline DecodedPng decodePng(std::FILE* in) {
                &filter);
   png_colorp colours = nullptr;
   int count = 0;
-  if (png_get_PLTE(png, info, &colours, &count)) d.palette.assign(colours, colours + count);
+  if (png_get_PLTE(png, info, &colours, &count))
+    d.palette.assign(colours, colours + static_cast<std::size_t>(count));
+  d.hasPhysicalSize =
+      png_get_pHYs(png, info, &d.pixelsPerUnitX, &d.pixelsPerUnitY, &d.unit) & PNG_INFO_pHYs;
   d.indices.resize(static_cast<std::size_t>(d.width) * d.height);
   for (png_uint_32 y = 0; y < d.height; ++y) png_read_row(png, d.indices.data() + y * d.width, nullptr);
   png_read_end(png, nullptr);

@@ -155,8 +155,8 @@ class WindowTest(unittest.TestCase):
         s.answer("Select visible Satellite if not ISS", "1")
         window = self.find_window()
         s.wait_for("Observer EL")
-        # The search lists the crossings it finds, then reaches its step
-        # limit: the notice waits for Enter with the plot complete.
+        # The search lists the crossings it finds until the time offset can
+        # go no further: the notice waits for Enter with the plot complete.
         s.wait_for("Hit ENTER", timeout=120)
         # The window shows the same frame once two screenshots agree.
         previous = None
@@ -170,7 +170,7 @@ class WindowTest(unittest.TestCase):
         self.assertEqual(width * 3, height * 4, "the window keeps the 4:3 picture")
 
         # End the run with a key typed into the window: Enter after the
-        # "Sorry" notice.
+        # notice.
         x(self.display, "xdotool", "windowfocus", "--sync", window)
         x(self.display, "xdotool", "key", "--clearmodifiers", "Return")
         picture = os.path.join(self.directory, "KORVEL.PNG")
@@ -188,25 +188,26 @@ class WindowTest(unittest.TestCase):
 
         palette, indices, (pw, ph, info) = read_palette_png(picture)
         self.assertEqual((pw, ph, info["bitdepth"], len(palette)), (640, 200, 8, 16))
-        def mismatches(scrolled):
-            """Model pixels that differ from the window pixel at their centre.
-            `scrolled`: the picture was taken one scroll of the text area
-            after the screenshot (the Enter that answers the notice ends its
-            line on row 24), so rows 1 to 23 come from one row lower."""
+        def mismatches():
+            """Window pixels that differ from the model pixel they show. The
+            picture was saved when the search ended, before its notice; the
+            notice's two line ends on row 24 then moved rows 1 to 24 up by two
+            rows, so the window's rows 1 to 22 show the picture's rows 3 to
+            24, and its rows 23 and 24 the notice and its prompt."""
             found = []
             for y in range(200):
-                source = y + 8 if scrolled and y < 184 else y
-                if scrolled and 184 <= y < 192:
-                    continue  # the row the scroll cleared
-                sy = int((source + 0.5) * height / 200)
+                if 176 <= y < 192:
+                    continue  # the notice and its prompt
+                source = y + 16 if y < 176 else y
+                sy = int((y + 0.5) * height / 200)
                 for x_ in range(640):
                     sx = int((x_ + 0.5) * width / 640)
-                    want = indices[y][x_]
+                    want = indices[source][x_]
                     if shot[sy][sx] != palette[want]:
                         found.append((x_, y, want, shot[sy][sx]))
             return found
 
-        self.assertEqual(mismatches(True)[:10], [])
+        self.assertEqual(mismatches()[:10], [])
         frame_pixels = sum(1 for row in indices for i in row if i != 0)
         self.assertGreater(frame_pixels, 5000, "the picture holds the plot frame")
 

@@ -3,18 +3,53 @@
 #include <png.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csetjmp>
 #include <cstdio>
-#include <filesystem>
 
 #include "textio/font8x8.h"
+#include "textio/run_time_error.h"
 
 namespace korvel {
 
 namespace {
 
+// The file being written and the errno of its first failed call, which
+// names the reason of a failure. libpng's own messages are never printed.
+struct WriteState {
+  std::FILE* out = nullptr;
+  int error = 0;
+};
+
+WriteState& stateOf(png_structp png) { return *static_cast<WriteState*>(png_get_io_ptr(png)); }
+
+// libpng's error handler must not return: back to the setjmp in writePng.
+// Nothing with a destructor lives in the frames it jumps over.
+[[noreturn]] void onPngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+
+// Warnings change nothing in the picture written; they are dropped.
+void onPngWarning(png_structp, png_const_charp) {}
+
+void writeBytes(png_structp png, png_bytep data, png_size_t length) {
+  WriteState& state = stateOf(png);
+  if (std::fwrite(data, 1, length, state.out) != length) {
+    if (!state.error) state.error = errno;
+    png_error(png, "write failed");
+  }
+}
+
+void flushBytes(png_structp png) {
+  WriteState& state = stateOf(png);
+  if (std::fflush(state.out) != 0) {
+    if (!state.error) state.error = errno;
+    png_error(png, "flush failed");
+  }
+}
+
 // Writes the picture to an open file; false on any libpng or write error.
-bool writePng(std::FILE* out, const std::vector<std::uint8_t>& picture) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+bool writePng(WriteState& state, const std::vector<std::uint8_t>& picture) {
+  png_structp png =
+      png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, onPngError, onPngWarning);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
   if (!info) {
@@ -25,39 +60,68 @@ bool writePng(std::FILE* out, const std::vector<std::uint8_t>& picture) {
     png_destroy_write_struct(&png, &info);
     return false;
   }
-  png_init_io(png, out);
+  png_set_write_fn(png, &state, writeBytes, flushBytes);
   png_set_IHDR(png, info, Screen::WIDTH, Screen::HEIGHT, 8, PNG_COLOR_TYPE_PALETTE,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_color palette[16];
-  for (int i = 0; i < 16; ++i) {
+  png_color palette[PALETTE.size()];
+  for (std::size_t i = 0; i < PALETTE.size(); ++i) {
     palette[i].red = static_cast<png_byte>(PALETTE[i] >> 16);
     palette[i].green = static_cast<png_byte>(PALETTE[i] >> 8);
     palette[i].blue = static_cast<png_byte>(PALETTE[i]);
   }
-  png_set_PLTE(png, info, palette, 16);
+  png_set_PLTE(png, info, palette, static_cast<int>(PALETTE.size()));
+  png_set_pHYs(png, info, PIXELS_PER_UNIT_ACROSS, PIXELS_PER_UNIT_DOWN, PNG_RESOLUTION_UNKNOWN);
   png_write_info(png, info);
-  for (int y = 0; y < Screen::HEIGHT; ++y)
-    png_write_row(png, picture.data() + static_cast<std::size_t>(y) * Screen::WIDTH);
+  for (std::size_t y = 0; y < Screen::HEIGHT; ++y)
+    png_write_row(png, picture.data() + y * Screen::WIDTH);
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return true;
 }
 
+// The reason of a failed write in the words of the program's file errors.
+std::string reasonOf(int error) {
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return std::string(errors::DISK_FULL);
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return std::string(errors::PERMISSION_DENIED);
+    case ENOENT:
+    case ENOTDIR:
+      return std::string(errors::PATH_NOT_FOUND);
+    default:
+      return std::string(errors::DEVICE_IO_ERROR);
+  }
+}
+
 }  // namespace
 
-bool writeScreenPng(const Screen& screen, const std::string& path) {
+bool writeScreenPng(const Screen& screen, const std::string& path, std::string* reason) {
   const std::vector<std::uint8_t> picture = screenPicture(screen);
   // Written beside the target and renamed over it, so a reader never sees
   // half a picture and a failed write leaves the old one.
   const std::string temporary = path + ".tmp";
-  std::FILE* out = std::fopen(temporary.c_str(), "wb");
-  if (!out) return false;
-  bool ok = writePng(out, picture);
-  ok = std::fflush(out) == 0 && ok;
-  ok = fsync(fileno(out)) == 0 && ok;
-  ok = std::fclose(out) == 0 && ok;
-  if (ok) ok = std::rename(temporary.c_str(), path.c_str()) == 0;
+  WriteState state;
+  state.out = std::fopen(temporary.c_str(), "wb");
+  if (!state.out) {
+    if (reason) *reason = reasonOf(errno);
+    return false;
+  }
+  bool ok = writePng(state, picture);
+  const auto failed = [&](bool callOk) {
+    if (!callOk && !state.error) state.error = errno;
+    return callOk;
+  };
+  ok = failed(std::fflush(state.out) == 0) && ok;
+  ok = failed(fsync(fileno(state.out)) == 0) && ok;
+  ok = failed(std::fclose(state.out) == 0) && ok;
+  if (ok) ok = failed(std::rename(temporary.c_str(), path.c_str()) == 0);
   if (!ok) std::remove(temporary.c_str());
+  if (!ok && reason) *reason = reasonOf(state.error);
   return ok;
 }
 

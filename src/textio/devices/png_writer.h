@@ -7,8 +7,16 @@
 
 namespace korvel {
 
+// The pixel aspect of the 640x200 screen shown at 4:3, as the picture's
+// pixels per unit across and down: a pixel is 5 wide to 12 high.
+inline constexpr unsigned PIXELS_PER_UNIT_ACROSS = 12;
+inline constexpr unsigned PIXELS_PER_UNIT_DOWN = 5;
+
 // Writes the framebuffer (or the text grid painted, in text mode) as PNG,
-// replacing the file. Returns false when it could not be written.
-bool writeScreenPng(const Screen& screen, const std::string& path);
+// replacing the file; an older file stays as it was when the new one cannot
+// be written. Returns false then, with the reason in the program's words
+// ("Disk full", "Permission denied", ...) in `reason` when given. Nothing
+// is printed: libpng's errors and warnings come back here.
+bool writeScreenPng(const Screen& screen, const std::string& path, std::string* reason = nullptr);
 
 }  // namespace korvel
