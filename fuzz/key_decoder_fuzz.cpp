@@ -2,6 +2,7 @@
 // depend on how the bytes are cut into reads; every key is one the program
 // knows; the pending bytes stay few and are gone after the Escape wait; a
 // window's text gives only characters of the code page.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -59,10 +60,14 @@ std::deque<std::string> decodeInPieces(std::string_view bytes, unsigned seed) {
   return q.waiting;
 }
 
+// Typed input comes in short bursts; longer inputs only slow the search.
+constexpr std::size_t LONGEST_INPUT = 512;
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
+  size = std::min(size, LONGEST_INPUT + 1);
   const unsigned seed = data[0];
   const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
 
