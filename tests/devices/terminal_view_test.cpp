@@ -8,6 +8,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -223,12 +224,41 @@ TEST_F(TerminalViewTest, ScrolledRowsGoToTheScrollback) {
   std::string out = output();
   std::size_t at = 0;
   for (int i = 1; i <= 30; ++i) {
-    std::size_t next = out.find("row-" + std::to_string(i) + "\x1b", at);
+    // "row-2" but not the start of "row-20"
+    const std::string text = "row-" + std::to_string(i);
+    std::size_t next = out.find(text, at);
+    while (next != std::string::npos && std::isdigit(static_cast<unsigned char>(out[next + text.size()])))
+      next = out.find(text, next + 1);
     ASSERT_NE(next, std::string::npos) << "row " << i << " in " << out;
     at = next;
   }
   // The scroll itself: from the bottom row, one line feed per row.
   EXPECT_NE(out.find("\x1b[25;1H\n\n\n\n\n\n\n"), std::string::npos);
+}
+
+// A clear lets the rows showing go into the scrollback first, down to the
+// last row with text.
+TEST_F(TerminalViewTest, ClearedRowsGoToTheScrollback) {
+  TerminalView view(slave_, slave_);
+  for (int row : {1, 2, 3, 8}) {
+    locate(screen_, row, 1);
+    writeText(screen_, "shown-" + std::to_string(row));
+  }
+  view.present(screen_);
+  output();
+  clearScreen(screen_);
+  writeText(screen_, "after");
+  view.present(screen_);
+  std::string out = output();
+  // Rows 1 to 8 are already on the terminal's top rows: only the scroll.
+  EXPECT_NE(out.find("\x1b[25;1H\n\n\n\n\n\n\n\n\x1b"), std::string::npos) << out;
+  EXPECT_EQ(out.find("\n\n\n\n\n\n\n\n\n"), std::string::npos) << out;
+  EXPECT_EQ(out.find("shown"), std::string::npos);
+  EXPECT_NE(out.find("after"), std::string::npos);
+  // Nothing left to scroll away when the screen is cleared again at once.
+  clearScreen(screen_);
+  clearScreen(screen_);
+  EXPECT_EQ(screen_.scrolledOff.size(), 1u);
 }
 
 TEST_F(TerminalViewTest, ClosedTerminalEndsInput) {
