@@ -32,7 +32,7 @@ void appendColour(std::string& out, int colour) {
   out.push_back('m');
 }
 
-ViewCell unpainted(const TerminalFrame&) { return BLANK; }
+ViewCell unpainted(const TerminalFrame& f) { return f.style.colour ? UNPAINTED : BLANK; }
 
 FrameRow unpaintedRow(const TerminalFrame& f) {
   FrameRow r;
@@ -43,7 +43,9 @@ FrameRow unpaintedRow(const TerminalFrame& f) {
 // Every cell of the model is drawn on black, as the PC shows it, so that
 // its colours keep their contrast on a terminal with a light background.
 void useBackground(TerminalFrame& f) {
-  (void)f;
+  if (!f.style.colour || f.background) return;
+  f.out += "\x1b[40m";
+  f.background = true;
 }
 
 // Cells cursorColumn..c-1 of row r as the terminal shows them, when that

@@ -1,9 +1,12 @@
 #include "textio/devices/window_view.h"
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <poll.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -66,10 +69,38 @@ std::string keyOfPress(const SDL_Keysym& key) {
   return {};
 }
 
+// Nothing but the terminal view writes to the terminal: while SDL and the
+// drivers under it start and stop (the points where they print warnings of
+// their own), a standard error that is a terminal goes to /dev/null.
+struct QuietStandardError {
+  int saved = -1;
+  QuietStandardError() {
+    if (!::isatty(STDERR_FILENO)) return;
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (null < 0) return;
+    std::fflush(stderr);
+    saved = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (saved >= 0) ::dup2(null, STDERR_FILENO);
+    ::close(null);
+  }
+  ~QuietStandardError() {
+    if (saved < 0) return;
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+  }
+  QuietStandardError(const QuietStandardError&) = delete;
+  QuietStandardError& operator=(const QuietStandardError&) = delete;
+};
+
+// SDL's own log goes nowhere.
+void discardLog(void*, int, SDL_LogPriority, const char*) {}
+
 class WindowView final : public Device {
  public:
   explicit WindowView(TerminalView& terminal) : terminal_(terminal) {}
   ~WindowView() override {
+    const QuietStandardError quiet;
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -114,6 +145,7 @@ class WindowView final : public Device {
   // then a text program needs no window. A failure leaves the terminal alone.
   bool open() {
     if (window_ || failed_) return window_ != nullptr;
+    const QuietStandardError quiet;
     int width = 1280, height = 960;
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
@@ -220,6 +252,8 @@ std::unique_ptr<Device> makeWindowView(TerminalView& terminal) {
   // The program keeps its own handlers for SIGINT and SIGTERM (they restore
   // the terminal).
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_LogSetOutputFunction(discardLog, nullptr);
+  const QuietStandardError quiet;
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return nullptr;
   return std::make_unique<WindowView>(terminal);
 }
