@@ -86,6 +86,7 @@ void scrollTerminal(TerminalFrame& f, int n) {
   f.cursorRow = f.cursorColumn = -1;
   std::move(f.cells.begin() + n, f.cells.end(), f.cells.begin());
   std::fill(f.cells.end() - n, f.cells.end(), unpaintedRow(f));
+  f.rowKnown.fill(false);
 }
 
 }  // namespace
@@ -115,6 +116,7 @@ void appendMove(std::string& out, int row, int column) {
 }
 
 void drawRow(TerminalFrame& f, int r, const FrameRow& target) {
+  f.rowKnown[static_cast<std::size_t>(r)] = false;
   const FrameRow& row = f.cells[static_cast<std::size_t>(r)];
   for (int c = 0; c < Screen::COLUMNS; ++c)
     if (row[static_cast<std::size_t>(c)] != target[static_cast<std::size_t>(c)])
@@ -122,11 +124,24 @@ void drawRow(TerminalFrame& f, int r, const FrameRow& target) {
 }
 
 void drawModel(TerminalFrame& f, const Screen& screen) {
+  const TerminalStyle style = f.style;
   for (int r = 0; r < Screen::ROWS; ++r) {
+    const auto k = static_cast<std::size_t>(r);
     FrameRow target;
-    for (int c = 0; c < Screen::COLUMNS; ++c)
-      target[static_cast<std::size_t>(c)] = terminalCell(viewCell(screen, r + 1, c + 1), f.style);
+    if (screen.graphics) {
+      for (int c = 0; c < Screen::COLUMNS; ++c)
+        target[static_cast<std::size_t>(c)] = terminalCell(viewCell(screen, r + 1, c + 1), style);
+      drawRow(f, r, target);
+      continue;
+    }
+    // Text mode: a row of the model as it was last drawn shows as it did.
+    const TextRow& row = screen.rows[k];
+    if (f.rowKnown[k] && f.rowDrawn[k] == row) continue;
+    for (std::size_t c = 0; c < target.size(); ++c)
+      target[c] = terminalCell(ViewCell{cp437Glyph(row[c].code), static_cast<std::uint8_t>(row[c].colour & 15)}, style);
     drawRow(f, r, target);
+    f.rowDrawn[k] = row;
+    f.rowKnown[k] = true;
   }
   appendMove(f.out, screen.row - 1, std::min(screen.column, Screen::COLUMNS) - 1);
   f.cursorRow = f.cursorColumn = -1;
@@ -157,6 +172,7 @@ void resetColour(TerminalFrame& f) {
 
 void forgetFrame(TerminalFrame& f) {
   f.cells.fill(unpaintedRow(f));
+  f.rowKnown.fill(false);
   f.colour = -1;
   f.background = false;
   f.cursorRow = f.cursorColumn = -1;

@@ -24,6 +24,10 @@ struct TerminalFrame {
   TerminalStyle style;
   int terminalRows = Screen::ROWS;  // the terminal's height, for scrolling
   std::array<FrameRow, Screen::ROWS> cells{};
+  // The model's text row each terminal row was last drawn from, where the
+  // row has not changed since: an unchanged model row needs no diff.
+  std::array<TextRow, Screen::ROWS> rowDrawn{};
+  std::array<bool, Screen::ROWS> rowKnown{};
   int cursorRow = -1;  // where the terminal's cursor is (0-based), -1 unknown
   int cursorColumn = -1;
   int colour = -1;          // the foreground in effect, -1 the terminal's default
