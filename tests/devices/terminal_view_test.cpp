@@ -162,6 +162,43 @@ TEST_F(TerminalViewTest, ModelCodesNeverReachTheTerminalAsControls) {
   EXPECT_NE(rest.find("\xE2\x8C\x82"), std::string::npos);  // 127
 }
 
+// The final bytes of the "ESC [ ... final" sequences of terminal output.
+std::string sequenceFinals(const std::string& out) {
+  std::string finals;
+  for (std::size_t i = out.find("\x1b["); i != std::string::npos; i = out.find("\x1b[", i + 1)) {
+    std::size_t j = i + 2;
+    while (j < out.size() && !(out[j] >= 0x40 && out[j] <= 0x7E)) ++j;
+    if (j < out.size()) finals.push_back(out[j]);
+  }
+  return finals;
+}
+
+// A terminal without colours or without UTF-8: every code of the model,
+// in every colour, arrives without colour sequences, or as printable ASCII.
+TEST_F(TerminalViewTest, PlainTerminalsGetAsciiOrNoColours) {
+  for (const TerminalStyle style : {TerminalStyle{false, true}, TerminalStyle{true, false}}) {
+    Screen screen;
+    TerminalView view(slave_, slave_, style);
+    view.present(screen);
+    output();
+    for (int code = 0; code < 256; ++code) {
+      locate(screen, 1 + code / 80, 1 + code % 80);
+      setColour(screen, code % 16);
+      putCharacter(screen, static_cast<std::uint8_t>(code));
+    }
+    view.present(screen);
+    const std::string out = output();
+    const std::string rest = withoutSequences(out);
+    EXPECT_EQ(sequenceFinals(out).find('m') == std::string::npos, !style.colour);
+    if (!style.utf8) {
+      for (char c : rest) EXPECT_TRUE(c >= 0x20 && c < 0x7F) << "byte " << int(static_cast<unsigned char>(c));
+      EXPECT_NE(rest.find("Cue"), std::string::npos);  // 128 to 130
+    } else {
+      EXPECT_NE(rest.find("\xC3\xA9"), std::string::npos);  // 130
+    }
+  }
+}
+
 TEST_F(TerminalViewTest, ColoursAsTerminalColours) {
   TerminalView view(slave_, slave_);
   view.present(screen_);
