@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "driver/program.h"
+#include "textio/devices/terminal_tty.h"
 #include "textio/devices/terminal_view.h"
 #include "textio/devices/window_view.h"
 #include "textio/pc.h"
@@ -43,7 +44,7 @@ int main() {
     std::abort();
   });
 
-  TerminalView terminal(STDIN_FILENO, STDOUT_FILENO);
+  TerminalView terminal(STDIN_FILENO, STDOUT_FILENO, terminalStyleFromEnvironment());
   std::unique_ptr<Device> window;
 #ifdef KORVEL_HAVE_SDL
   window = makeWindowView(terminal);

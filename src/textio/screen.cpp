@@ -24,14 +24,15 @@ void scrollTextArea(Screen& s) {
 }  // namespace
 
 void clearScreen(Screen& s) {
-  if (s.history) {
-    int last = Screen::ROWS;
-    const auto blank = [](const TextRow& r) {
-      return std::all_of(r.begin(), r.end(), [](const Cell& c) { return c.code == ' '; });
-    };
-    while (last > 0 && blank(s.rows[last - 1])) --last;
-    s.history->insert(s.history->end(), s.rows.begin(), s.rows.begin() + last);
-  }
+  // The rows showing leave the screen as a terminal's own clear lets them:
+  // into the scrollback, down to the last one that holds text.
+  const auto blank = [](const TextRow& r) {
+    return std::all_of(r.begin(), r.end(), [](const Cell& c) { return c.code == ' '; });
+  };
+  auto last = s.rows.end();
+  while (last != s.rows.begin() && blank(*(last - 1))) --last;
+  s.scrolledOff.insert(s.scrolledOff.end(), s.rows.begin(), last);
+  if (s.history) s.history->insert(s.history->end(), s.rows.begin(), last);
   for (TextRow& r : s.rows) blankRow(r, 7);
   s.row = 1;
   s.column = 1;

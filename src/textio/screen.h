@@ -36,11 +36,11 @@ struct Screen {
   bool graphics = false;
   std::vector<std::uint8_t> pixels;
 
-  // Rows that scrolled off the top of the text area since a device last
-  // took them; the terminal view moves them into the terminal's scrollback.
+  // Rows that left the screen since a device last took them: scrolled off
+  // the top of the text area, or still holding text when the screen was
+  // cleared. The terminal view moves them into the terminal's scrollback.
   mutable std::vector<TextRow> scrolledOff;  // a view takes them from a const Screen
-  // When set, every row that leaves the screen (scrolled off the top, or
-  // still holding text when the screen is cleared) is appended here, so a
+  // When set, every row that leaves the screen is appended here too, so a
   // headless run can be read back whole.
   std::vector<TextRow>* history = nullptr;
   // Raised by every change, so a device can tell when to draw.

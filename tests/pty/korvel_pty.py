@@ -69,9 +69,10 @@ def working_directory():
 class Session:
     """korvel under /bin/sh in a pty of ROWS x COLUMNS, its output fed to pyte."""
 
-    def __init__(self, rows=ROWS, columns=COLUMNS, files=None, frozen_clock=None):
+    def __init__(self, rows=ROWS, columns=COLUMNS, files=None, frozen_clock=None, env=None):
         """`files` maps names to bytes written into the working directory;
-        `frozen_clock` ("2008-09-20 12:00:00") freezes the clock with faketime."""
+        `frozen_clock` ("2008-09-20 12:00:00") freezes the clock with faketime;
+        `env` sets environment variables (None removes one)."""
         self.work = working_directory()
         for name, data in (files or {}).items():
             with open(os.path.join(self.work, name), "wb") as f:
@@ -79,13 +80,21 @@ class Session:
         self.screen = pyte.HistoryScreen(columns, rows, history=2000)
         self.stream = pyte.ByteStream(self.screen)
         self.raw = b""
-        env = dict(os.environ, TERM="xterm", LANG="C.UTF-8")
+        overrides = env or {}
+        # A UTF-8 terminal in colour, whatever the caller's environment says.
+        env = dict(os.environ, TERM="xterm", LANG="C.UTF-8", LC_ALL="C.UTF-8")
+        env.pop("NO_COLOR", None)
         # The terminal alone, even where a display is at hand.
         env.pop("DISPLAY", None)
         env.pop("WAYLAND_DISPLAY", None)
+        for name, value in overrides.items():
+            if value is None:
+                env.pop(name, None)
+            else:
+                env[name] = value
         command = [korvel_bin()]
         if frozen_clock:
-            env["TZ"] = "UTC"
+            env.setdefault("TZ", "UTC")
             command = ["faketime", "-f", frozen_clock] + command
         self.child = pexpect.spawn("/bin/sh", ["-c", WRAPPER] + command, cwd=self.work,
                                    env=env, dimensions=(rows, columns), timeout=TIMEOUT)

@@ -90,6 +90,11 @@ class PlotViewTest(unittest.TestCase):
             s.wait_for_prompt(MENU_PROMPT)
             self.assertEqual(s.display()[0], HELP_FIRST_LINE)
             self.assertFalse(any(is_braille(ch) for line in s.display() for ch in line))
+            # The help screen's clear put the plot screen's text into the
+            # scrollback; the picture itself stays in the plot's PNG.
+            history = s.history()
+            self.assertIn(shown[22], history)
+            self.assertFalse(any(is_braille(ch) for line in history for ch in line))
             s.answer("q")
             self.assertEqual(s.finish(), 0)
 

@@ -2,8 +2,12 @@
 text in place, rows that scrolled off in the scrollback, code page 437
 characters, and a terminal too small for the screen."""
 
+import fcntl
 import os
+import struct
 import sys
+import termios
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -93,6 +97,51 @@ class RenderingTest(unittest.TestCase):
             prompt_row = shown.index(FIRST_PROMPT.rstrip())
             shown[prompt_row] = FIRST_PROMPT + "5"
             self.assertEqual(s.display()[:25], shown)
+
+    def test_keys_typed_into_a_tiny_terminal_change_nothing(self):
+        notice = "Please enlarge the terminal to 80x25 for KORVEL (now 20x5)"
+        with Session(rows=5, columns=20) as s:
+            s.wait_for(lambda t: " ".join(l for l in t.display() if l) == notice, "the whole notice",
+                       whole_frames=False)
+            self.assertTrue(all(len(line) <= 20 for line in s.display()))
+            # Typed blind, these would answer the dialog and quit.
+            s.type("\r\r\r\r\rq\rx")
+            wait_until_read(s)
+            s.screen.resize(25, 80)
+            s.child.setwinsize(25, 80)
+            s.wait_for_prompt(FIRST_PROMPT)
+            s.type("5")
+            s.wait_for_prompt(FIRST_PROMPT + "5")
+            s.answer()
+            for _ in range(4):
+                s.answer()
+            s.wait_for_prompt(MENU_PROMPT)
+            s.answer("q")
+            self.assertEqual(s.finish(), 0)
+
+    def test_break_still_ends_the_program_in_a_tiny_terminal(self):
+        with Session(rows=5, columns=20) as s:
+            s.wait_for(lambda t: "80x25" in "".join(t.display()), "the notice", whole_frames=False)
+            s.type("\x03")  # the Break, then the key its report waits for
+            wait_until_read(s)
+            s.type("\x03")
+            self.assertNotEqual(s.finish(), 0)
+
+
+def wait_until_read(session, timeout=60):
+    """Waits until korvel has read everything typed so far."""
+    pid = session.korvel_pid()
+    fd = os.open(os.readlink("/proc/%d/fd/0" % pid), os.O_RDWR | os.O_NOCTTY)
+    try:
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            waiting = struct.unpack("i", fcntl.ioctl(fd, termios.FIONREAD, b"\0\0\0\0"))[0]
+            if waiting == 0:
+                return
+            session.pump()
+        raise AssertionError("korvel did not read its input")
+    finally:
+        os.close(fd)
 
 
 if __name__ == "__main__":

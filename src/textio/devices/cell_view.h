@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "textio/devices/code_page.h"
 #include "textio/screen.h"
 
 namespace korvel {
@@ -16,12 +17,6 @@ struct ViewCell {
   bool operator==(const ViewCell&) const = default;
 };
 
-// Code page 437 glyph of a character code; control codes become their
-// glyphs too, so no byte reaches a terminal as a control sequence.
-char32_t cp437Glyph(std::uint8_t code);
-// The other way, for typed characters: printable ASCII as itself, other
-// characters through code page 437; 0 when the code page has none.
-int cp437CodeOf(char32_t c);
 // The view of cell (row, column), 1-based.
 ViewCell viewCell(const Screen& screen, int row, int column);
 // The view of a graphics cell without text: character graphics of its

@@ -34,15 +34,15 @@ ViewCell graphicsViewCell(const Screen& screen, int row, int column) {
     for (int x = 0; x < 8; ++x) {
       const int c = pixelAt(screen, left + x, top + y);
       if (c <= 0) continue;
-      ++counts[c];
+      ++counts[static_cast<std::size_t>(c & 15)];
       dots |= DOT_BITS[x / 4][y / 2];
     }
   if (dots == 0) return ViewCell{U' ', 7};
   int best = 0;
+  const auto count = [&](int c) { return counts[static_cast<std::size_t>(c)]; };
   for (int c = 1; c < 16; ++c) {
-    if (counts[c] == 0) continue;
-    if (best == 0 || rankOf(c) > rankOf(best) ||
-        (rankOf(c) == rankOf(best) && counts[c] > counts[best]))
+    if (count(c) == 0) continue;
+    if (best == 0 || rankOf(c) > rankOf(best) || (rankOf(c) == rankOf(best) && count(c) > count(best)))
       best = c;
   }
   return ViewCell{static_cast<char32_t>(0x2800 + dots), static_cast<std::uint8_t>(best)};

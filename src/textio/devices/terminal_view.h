@@ -5,19 +5,26 @@
 #include <memory>
 
 #include "textio/device.h"
+#include "textio/devices/terminal_frame.h"
 
 namespace korvel {
 
 class TerminalView final : public Device {
  public:
   // Takes the terminal at the file descriptors (raw mode, normal screen, so
-  // rows that scroll off reach the terminal's scrollback).
+  // rows that scroll off reach the terminal's scrollback), for a terminal
+  // that shows colours and UTF-8 unless `style` says otherwise.
   TerminalView(int inputFd, int outputFd);
+  TerminalView(int inputFd, int outputFd, TerminalStyle style);
   ~TerminalView() override;
 
   void present(const Screen& screen) override;
   void pumpKeys(KeyQueue& keys, const Screen& screen) override;
   void waitForKey(KeyQueue& keys, const Screen& screen) override;
+  // Takes the keys typed so far without waiting (for a wait that watches
+  // other input too); throws EndOfInput when the terminal has gone and no
+  // key is left.
+  void takeInput(KeyQueue& keys, const Screen& screen);
 
   // Puts the terminal back as it was; safe to call more than once and from
   // a signal handler.

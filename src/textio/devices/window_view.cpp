@@ -1,14 +1,17 @@
 #include "textio/devices/window_view.h"
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <poll.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "textio/devices/cell_view.h"
+#include "textio/devices/key_decoder.h"
 #include "textio/devices/terminal_view.h"
 #include "textio/font8x8.h"
 #include "textio/run_time_error.h"
@@ -25,25 +28,6 @@ constexpr int TERMINAL_WAIT_MS = 10;   // a wait's turn between the terminal and
 // One look at SDL's events costs as much as a dozen search steps, so while
 // the program computes the window's events are taken at most this often.
 constexpr auto EVENT_INTERVAL = 4ms;
-
-// The code points of a UTF-8 text (malformed bytes are skipped).
-std::vector<char32_t> decodeUtf8(const char* text) {
-  std::vector<char32_t> out;
-  const auto* p = reinterpret_cast<const unsigned char*>(text);
-  while (*p) {
-    char32_t c = *p;
-    const int extra = c >= 0xF8 ? -1 : c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : c >= 0x80 ? -1 : 0;
-    if (extra > 0) c &= 0x3Fu >> extra;
-    ++p;
-    bool whole = extra >= 0;
-    for (int i = 0; whole && i < extra; ++i, ++p) {
-      whole = (*p & 0xC0) == 0x80;
-      if (whole) c = (c << 6) | (*p & 0x3F);
-    }
-    if (whole) out.push_back(c);
-  }
-  return out;
-}
 
 // The key of a key press that gives no text: Enter, editing and cursor
 // keys, and Ctrl with a letter. Empty when the press is not a key of ours.
@@ -85,10 +69,38 @@ std::string keyOfPress(const SDL_Keysym& key) {
   return {};
 }
 
+// Nothing but the terminal view writes to the terminal: while SDL and the
+// drivers under it start and stop (the points where they print warnings of
+// their own), a standard error that is a terminal goes to /dev/null.
+struct QuietStandardError {
+  int saved = -1;
+  QuietStandardError() {
+    if (!::isatty(STDERR_FILENO)) return;
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (null < 0) return;
+    std::fflush(stderr);
+    saved = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (saved >= 0) ::dup2(null, STDERR_FILENO);
+    ::close(null);
+  }
+  ~QuietStandardError() {
+    if (saved < 0) return;
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+  }
+  QuietStandardError(const QuietStandardError&) = delete;
+  QuietStandardError& operator=(const QuietStandardError&) = delete;
+};
+
+// SDL's own log goes nowhere.
+void discardLog(void*, int, SDL_LogPriority, const char*) {}
+
 class WindowView final : public Device {
  public:
   explicit WindowView(TerminalView& terminal) : terminal_(terminal) {}
   ~WindowView() override {
+    const QuietStandardError quiet;
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -119,16 +131,12 @@ class WindowView final : public Device {
     for (;;) {
       takeEvents(keys);
       if (!keys.waiting.empty()) return;
-      terminal_.pumpKeys(keys, screen);
+      // The terminal's keys; at the end of its input it throws EndOfInput.
+      terminal_.takeInput(keys, screen);
       if (!keys.waiting.empty()) return;
       if (exposed_) draw(screen);
       pollfd p{fd, POLLIN, 0};
-      if (::poll(&p, 1, TERMINAL_WAIT_MS) > 0 && p.revents != 0) {
-        // The terminal has bytes or has gone: let it read them; at the end
-        // of its input it throws EndOfInput.
-        terminal_.waitForKey(keys, screen);
-        if (!keys.waiting.empty()) return;
-      }
+      ::poll(&p, 1, TERMINAL_WAIT_MS);
     }
   }
 
@@ -137,6 +145,7 @@ class WindowView final : public Device {
   // then a text program needs no window. A failure leaves the terminal alone.
   bool open() {
     if (window_ || failed_) return window_ != nullptr;
+    const QuietStandardError quiet;
     int width = 1280, height = 960;
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
@@ -177,8 +186,8 @@ class WindowView final : public Device {
     if (SDL_LockTexture(texture_, nullptr, &data, &pitch) != 0) return;
     for (int y = 0; y < Screen::HEIGHT; ++y) {
       auto* line = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(data) + y * pitch);
-      for (int x = 0; x < Screen::WIDTH; ++x)
-        line[x] = 0xFF000000u | PALETTE[picture[static_cast<std::size_t>(y) * Screen::WIDTH + x] & 15];
+      const std::uint8_t* source = picture.data() + static_cast<std::size_t>(y) * Screen::WIDTH;
+      for (std::size_t x = 0; x < Screen::WIDTH; ++x) line[x] = 0xFF000000u | PALETTE[source[x] & 15u];
     }
     SDL_UnlockTexture(texture_);
     int width = 0, height = 0;
@@ -210,8 +219,7 @@ class WindowView final : public Device {
           exposed_ = true;
           break;
         case SDL_TEXTINPUT:
-          for (char32_t c : decodeUtf8(event.text.text))
-            if (int code = cp437CodeOf(c)) keys.waiting.emplace_back(1, static_cast<char>(code));
+          decodeTypedText(event.text.text, keys);
           break;
         case SDL_KEYDOWN: {
           std::string key = keyOfPress(event.key.keysym);
@@ -244,6 +252,8 @@ std::unique_ptr<Device> makeWindowView(TerminalView& terminal) {
   // The program keeps its own handlers for SIGINT and SIGTERM (they restore
   // the terminal).
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_LogSetOutputFunction(discardLog, nullptr);
+  const QuietStandardError quiet;
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return nullptr;
   return std::make_unique<WindowView>(terminal);
 }
