@@ -52,7 +52,7 @@ class ScrollbackTest(unittest.TestCase):
             # The end of the run went along with the table: its notice, then
             # the prompt answered.
             end = history.index(CONTINUE_PROMPT.rstrip())
-            self.assertTrue(history[end - 1].startswith("Sorry, Your location and ISS"), history[end - 1])
+            self.assertTrue(history[end - 1].startswith("Sorry, ISS   elements are too old to go on"), history[end - 1])
             s.answer("q")
             self.assertEqual(s.finish(), 0)
 
