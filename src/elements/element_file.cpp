@@ -14,6 +14,8 @@ namespace {
 constexpr std::string_view ELEMENT_FILE = "KORVEL.ORB";
 constexpr std::string_view SAVE_QUESTION = "Save these new KEPS to KORVEL.ORB (Y/N) [Y]";
 constexpr int MAX_RECORDS = LAST_SLOT;
+// Lines read between two looks for a typed Ctrl-C.
+constexpr long LINES_BETWEEN_BREAK_CHECKS = 1024;
 
 // One record into `set`; the "Satellite:" line has been read.
 void readRecord(InputFile& file, const std::string& satelliteLine, ElementSet& set) {
@@ -78,7 +80,12 @@ Double readLabelValue(InputFile& file) { return parseNumber(fields::afterColon(r
 void readElementFile(Pc& pc, ElementTable& table, InputFile& file) {
   const TextSink console = TextSink::of(pc);
   int loaded = 0;
+  long nextBreakCheck = file.lineNumber + LINES_BETWEEN_BREAK_CHECKS;
   while (!atEnd(file) && loaded != MAX_RECORDS) {
+    if (file.lineNumber >= nextBreakCheck) {
+      honourBreak(pc);
+      nextBreakCheck = file.lineNumber + LINES_BETWEEN_BREAK_CHECKS;
+    }
     const std::string line = readLine(file);
     if (!line.empty()) {
       printLine(console, line);

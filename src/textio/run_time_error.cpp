@@ -35,6 +35,10 @@ std::string runTimeErrorSummary(const RunTimeError& error) {
   std::string line = "korvel: " + error.text;
   if (!error.file.empty()) line += ": " + error.file;
   if (!error.detail.empty()) line += " (" + error.detail + ")";
+  // A file name is shown, never obeyed: no control byte reaches the terminal.
+  for (char& c : line) {
+    if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
+  }
   return line;
 }
 
