@@ -51,6 +51,16 @@ bool soundPair(const std::string& one, const std::string& two, const std::string
          checksumHolds(two);
 }
 
+// The field reads as `value`; a field that ends the program when read
+// cannot have given it.
+bool readsAs(const std::string& field, double value) {
+  try {
+    return parseNumber(field) == value;
+  } catch (const RunTimeError&) {
+    return false;
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -73,8 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool found = false;
     for (std::size_t i = 0; i + 1 < lines.size() && !found; ++i)
       found = soundPair(lines[i], lines[i + 1], now.catalogNumber) &&
-              parseNumber(lines[i + 1].substr(52, 11)) == now.meanMotion &&
-              parseNumber(lines[i].substr(20, 12)) == now.epochDay;
+              readsAs(lines[i + 1].substr(52, 11), now.meanMotion) &&
+              readsAs(lines[i].substr(20, 12), now.epochDay);
     fuzzing::require(found);
   }
   return 0;
