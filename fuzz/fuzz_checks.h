@@ -86,10 +86,10 @@ inline std::string_view bytesOf(const std::uint8_t* data, std::size_t size) {
 
 inline const std::string BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 
-// The input without a byte-order mark in front, so that the mark can be put
-// before it once.
+// The input without byte-order marks in front, so that one mark can be put
+// before it.
 inline std::string_view withoutMark(std::string_view input) {
-  if (input.substr(0, BYTE_ORDER_MARK.size()) == BYTE_ORDER_MARK) input.remove_prefix(BYTE_ORDER_MARK.size());
+  while (input.substr(0, BYTE_ORDER_MARK.size()) == BYTE_ORDER_MARK) input.remove_prefix(BYTE_ORDER_MARK.size());
   return input;
 }
 
