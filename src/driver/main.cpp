@@ -7,17 +7,24 @@
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <optional>
 
 #include "driver/program.h"
 #include "textio/devices/terminal_tty.h"
 #include "textio/devices/terminal_view.h"
 #include "textio/devices/window_view.h"
+#include "textio/files.h"
 #include "textio/pc.h"
 #include "textio/run_time_error.h"
 
 namespace {
 
+// Exit status after a Break, as shells expect of a program ended by Ctrl-C.
+constexpr int BREAK_STATUS = 128 + SIGINT;
+
 void onTerminatingSignal(int signo) {
+  // A save in progress leaves no temporary file; the old element file stays.
+  korvel::removeTemporaryFiles();
   korvel::TerminalView::restoreTerminal();
   ::_exit(128 + signo);
 }
@@ -28,6 +35,9 @@ void installSignalHandlers() {
   sigemptyset(&action.sa_mask);
   for (int signo : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&action.sa_mask, signo);
   for (int signo : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(signo, &action, nullptr);
+  // A file grown past the size limit is a full disk to the program ("Disk
+  // full"), not a reason to die.
+  ::signal(SIGXFSZ, SIG_IGN);
 }
 
 }  // namespace
@@ -40,6 +50,7 @@ int main() {
   }
   installSignalHandlers();
   std::set_terminate([] {
+    korvel::removeTemporaryFiles();
     korvel::TerminalView::restoreTerminal();
     std::abort();
   });
@@ -54,16 +65,20 @@ int main() {
   auto program = std::make_unique<Program>();
 
   int status = 0;
+  std::optional<RunTimeError> failure;
   try {
     runProgram(*pc, *program);
   } catch (const RunTimeError& error) {
     reportRunTimeError(*pc, error);
-    status = 1;
+    failure = error;
+    status = error.text == errors::BREAK ? BREAK_STATUS : 1;
   } catch (const EndOfInput&) {
     status = 1;
   }
   present(*pc);  // the last keys' echo
   window.reset();
   TerminalView::restoreTerminal();
+  // The error once more where a shell user looks, below the restored screen.
+  if (failure) std::fprintf(stderr, "%s\n", runTimeErrorSummary(*failure).c_str());
   return status;
 }

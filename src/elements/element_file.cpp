@@ -14,6 +14,8 @@ namespace {
 constexpr std::string_view ELEMENT_FILE = "KORVEL.ORB";
 constexpr std::string_view SAVE_QUESTION = "Save these new KEPS to KORVEL.ORB (Y/N) [Y]";
 constexpr int MAX_RECORDS = LAST_SLOT;
+// Lines read between two looks for a typed Ctrl-C.
+constexpr long LINES_BETWEEN_BREAK_CHECKS = 1024;
 
 // One record into `set`; the "Satellite:" line has been read.
 void readRecord(InputFile& file, const std::string& satelliteLine, ElementSet& set) {
@@ -40,35 +42,33 @@ void readRecord(InputFile& file, const std::string& satelliteLine, ElementSet& s
   readLine(file);  // the checksum, never used
 }
 
-void writeLine(OutputFile& file, std::string_view text) {
-  const TextSink sink = TextSink::of(file);
-  printItem(sink, text);
-  endLine(sink);
+// One line of a record: its text and the line end.
+void addLine(std::string& text, std::string_view line) {
+  text += line;
+  text += "\r\n";
 }
 
-void writeValueLine(OutputFile& file, std::string_view label, Number value) {
-  const TextSink sink = TextSink::of(file);
-  printItem(sink, label);
-  printNumber(sink, value);
-  endLine(sink);
+// A label and a value in print form: the number's text and one blank.
+void addValueLine(std::string& text, std::string_view label, Number value) {
+  addLine(text, std::string(label) + numberText(value) + " ");
 }
 
-void writeRecord(OutputFile& file, const ElementSet& set) {
-  writeLine(file, "Satellite:       " + left(set.name + blanks(5), 5));
-  writeLine(file, "Catalog number:  " + set.catalogNumber);
+void addRecord(std::string& text, const ElementSet& set) {
+  addLine(text, "Satellite:       " + left(set.name + blanks(5), 5));
+  addLine(text, "Catalog number:  " + set.catalogNumber);
   const std::string year = right(numberText(set.epochYear), 2);
-  writeLine(file, "Epoch time:      " + year + middle(numberText(set.epochDay, NumberKind::Double), 2));
-  writeLine(file, "Element set:     " + set.elementSetNumber);
-  writeValueLine(file, "Inclination:    ", single(set.inclination));
-  writeValueLine(file, "RA of node:     ", single(set.rightAscension));
-  writeValueLine(file, "Eccentricity:   ", single(set.eccentricity));
-  writeValueLine(file, "Arg of Perigee: ", single(set.argumentOfPerigee));
-  writeValueLine(file, "Mean Anomaly:   ", single(set.meanAnomaly));
-  writeValueLine(file, "Mean Motion:    ", dbl(set.meanMotion));
-  writeValueLine(file, "Decay Rate:     ", dbl(set.decayRate));
-  writeValueLine(file, "Epoch Rev:      ", single(set.epochRevolution));
-  writeLine(file, "Checksum:        0");
-  writeLine(file, "");
+  addLine(text, "Epoch time:      " + year + middle(numberText(set.epochDay, NumberKind::Double), 2));
+  addLine(text, "Element set:     " + set.elementSetNumber);
+  addValueLine(text, "Inclination:    ", single(set.inclination));
+  addValueLine(text, "RA of node:     ", single(set.rightAscension));
+  addValueLine(text, "Eccentricity:   ", single(set.eccentricity));
+  addValueLine(text, "Arg of Perigee: ", single(set.argumentOfPerigee));
+  addValueLine(text, "Mean Anomaly:   ", single(set.meanAnomaly));
+  addValueLine(text, "Mean Motion:    ", dbl(set.meanMotion));
+  addValueLine(text, "Decay Rate:     ", dbl(set.decayRate));
+  addValueLine(text, "Epoch Rev:      ", single(set.epochRevolution));
+  addLine(text, "Checksum:        0");
+  addLine(text, "");
 }
 
 }  // namespace
@@ -78,7 +78,12 @@ Double readLabelValue(InputFile& file) { return parseNumber(fields::afterColon(r
 void readElementFile(Pc& pc, ElementTable& table, InputFile& file) {
   const TextSink console = TextSink::of(pc);
   int loaded = 0;
+  long nextBreakCheck = file.lineNumber + LINES_BETWEEN_BREAK_CHECKS;
   while (!atEnd(file) && loaded != MAX_RECORDS) {
+    if (file.lineNumber >= nextBreakCheck) {
+      honourBreak(pc);
+      nextBreakCheck = file.lineNumber + LINES_BETWEEN_BREAK_CHECKS;
+    }
     const std::string line = readLine(file);
     if (!line.empty()) {
       printLine(console, line);
@@ -95,13 +100,20 @@ void loadElementFile(Pc& pc, ElementTable& table) {
   readElementFile(pc, table, file);
 }
 
+std::string elementFileText(const ElementTable& table) {
+  std::string text;
+  for (int slot = 1; slot <= table.count && slot <= LAST_SLOT; ++slot)
+    addRecord(text, table.slots[static_cast<std::size_t>(slot)]);
+  return text;
+}
+
 void writeElementFile(const ElementTable& table) {
   // The new contents go to a temporary file that replaces KORVEL.ORB only
   // once it is complete; a failed save leaves the old file as it was.
+  const std::string text = elementFileText(table);
   OutputFile file = openOutputReplacing(ELEMENT_FILE);
   try {
-    for (int slot = 1; slot <= table.count && slot <= LAST_SLOT; ++slot)
-      writeRecord(file, table.slots[static_cast<std::size_t>(slot)]);
+    writeBytes(file, text);
     closeOutput(file);
   } catch (...) {
     abandonOutput(file);

@@ -5,6 +5,7 @@
 
 #include "elements/engine.h"
 #include "elements/field_text.h"
+#include "elements/two_line_check.h"
 #include "textio/pc.h"
 #include "textio/screen.h"
 #include "textio/text_rules.h"
@@ -15,6 +16,8 @@ namespace {
 
 constexpr std::string_view FILE_PROMPT = "Enter name of NASA 2-line-element.TXT file to search";
 constexpr std::string_view DEFAULT_FILE = "AMATEUR.TXT";
+// Lines read between two looks for a typed Ctrl-C.
+constexpr long LINES_BETWEEN_BREAK_CHECKS = 1024;
 
 // The field of `line` in columns first..first+width-1 (what exists of them).
 std::string columns(std::string_view line, int first, int width) { return middle(line, first, width); }
@@ -53,8 +56,18 @@ void scanTwoLineFile(Pc& pc, ElementTable& table, int searchLimit, const std::st
   const int lastSlot = std::clamp(searchLimit, 1, LAST_SLOT);
   // What a three-line file puts before line 1: the satellite's name.
   std::string previousLine = objectName;
-  while (!atEnd(file)) {
-    const std::string line = readLine(file);
+  // A line read as a line 2 that was none: it is scanned as any other line.
+  std::string carried;
+  bool haveCarried = false;
+  long nextBreakCheck = file.lineNumber + LINES_BETWEEN_BREAK_CHECKS;
+  while (haveCarried || !atEnd(file)) {
+    if (file.lineNumber >= nextBreakCheck) {
+      honourBreak(pc);
+      nextBreakCheck = file.lineNumber + LINES_BETWEEN_BREAK_CHECKS;
+    }
+    const long lineNumber = haveCarried ? file.lineNumber : file.lineNumber + 1;
+    const std::string line = haveCarried ? std::move(carried) : readLine(file);
+    haveCarried = false;
     if (left(line, 1) == "1") {
       const std::string key = columns(line, 3, 5);
       for (int slot = 1; slot <= lastSlot && !key.empty(); ++slot) {
@@ -62,10 +75,21 @@ void scanTwoLineFile(Pc& pc, ElementTable& table, int searchLimit, const std::st
         if (key != set.catalogNumber) continue;
         printLine(console, previousLine);
         printLine(console, line);
-        takeLineOne(set, line);
         const std::string lineTwo = readLine(file);
-        printLine(console, lineTwo);
-        takeLineTwo(set, lineTwo);
+        std::string fault = twoLineSetFault(line, lineTwo);
+        if (left(lineTwo, 1) == "2") {
+          printLine(console, lineTwo);
+        } else {
+          carried = lineTwo;
+          haveCarried = true;
+        }
+        if (fault.empty()) {
+          takeLineOne(set, line);
+          takeLineTwo(set, lineTwo);
+        } else {
+          // The slot keeps the elements it has.
+          printLine(console, "Set at line " + std::to_string(lineNumber) + " not used: " + fault);
+        }
         break;
       }
     }

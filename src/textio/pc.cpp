@@ -30,6 +30,12 @@ std::string waitKey(Pc& pc) {
   return takeKey(pc);
 }
 
+void honourBreak(Pc& pc) {
+  if (pc.device) pc.device->pumpKeys(pc.keys, pc.screen);
+  for (const std::string& key : pc.keys.waiting)
+    if (key == keys::CTRL_C || key == keys::CTRL_BREAK) raiseError(errors::BREAK);
+}
+
 void dropTypedKeys(Pc& pc) {
   if (pc.device) pc.device->pumpKeys(pc.keys, pc.screen);
   pc.keys.waiting.clear();

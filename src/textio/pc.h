@@ -23,6 +23,10 @@ struct Pc {
 std::string pollKey(Pc& pc);
 // Waits for one key and returns it (the screen is shown first).
 std::string waitKey(Pc& pc);
+// Ends the program with "*Break*" when Ctrl-C or Ctrl-Break has been typed;
+// other typed keys stay for the prompts to come. Never waits: for long work
+// between prompts, such as reading a file.
+void honourBreak(Pc& pc);
 // Drops every typed-ahead key.
 void dropTypedKeys(Pc& pc);
 // Shows the screen model now.

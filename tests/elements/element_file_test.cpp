@@ -106,6 +106,20 @@ TEST(ElementFile, SampleFileRoundTrips) {
   EXPECT_EQ(Workspace::readFile("KORVEL.ORB"), sample);
 }
 
+// A byte-order mark that an editor put in front costs no record: the file
+// loads as without it, and the save keeps every record (without the mark).
+TEST(ElementFile, ByteOrderMarkInFront) {
+  Workspace w;
+  const std::string sample = Workspace::readFile(KORVEL_SOURCE_DATA "/KORVEL.ORB");
+  const ElementTable plain = load(w, sample);
+  const ElementTable marked = load(w, "\xEF\xBB\xBF" + sample);
+  ASSERT_EQ(marked.count, plain.count);
+  for (int i = 1; i <= plain.count; ++i)
+    EXPECT_TRUE(sameSet(marked.slots[static_cast<std::size_t>(i)], plain.slots[static_cast<std::size_t>(i)])) << i;
+  writeElementFile(marked);
+  EXPECT_EQ(Workspace::readFile("KORVEL.ORB"), sample);
+}
+
 TEST(ElementFile, RecordReaderRules) {
   struct Case {
     const char* what;

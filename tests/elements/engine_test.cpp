@@ -145,7 +145,7 @@ TEST(Engine, ImportOfAnEmptyTableSearchesSlotOne) {
   Workspace::writeFile("KORVEL.ORB", "no element sets here\r\n");
   Workspace::writeFile("AMATEUR.TXT",
                        "OLD ONE\r\n"
-                       "1 16609U 86017A   08264.10000000  .00001000  00000-0  10000-4 0  1000\r\n"
+                       "1 16609U 86017A   08264.10000000  .00001000  00000-0  10000-4 0  1005\r\n"
                        "2 16609  51.6000 100.0000 0001000  10.0000 350.0000 15.80000000123456\r\n");
   SatelliteEngine engine;
   callEngine(w.pc, engine, EngineOperation::Compute, 1, 0, "");

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "elements/two_line_check.h"
 #include "elements/workspace.h"
 #include "textio/text_rules.h"
 
@@ -142,8 +143,8 @@ TEST(TwoLineImport, LastSetInTheFileWinsOverANewerOne) {
 }
 
 TEST(TwoLineImport, CatalogueNumbersMatchAsText) {
-  const std::string line1 = "1 00694U 63047A   18184.00000000  .00000100  00000-0  10000-3 0  9990";
-  const std::string line2 = "2 00694  30.3500 100.0000 0580000  20.0000 340.0000 14.05000000 60000";
+  const std::string line1 = "1 00694U 63047A   18184.00000000  .00000100  00000-0  10000-3 0  9996";
+  const std::string line2 = "2 00694  30.3500 100.0000 0580000  20.0000 340.0000 14.05000000 60001";
   struct Case {
     std::string slotNumber;
     std::string fileLine;
@@ -179,40 +180,137 @@ TEST(TwoLineImport, OnlyTheLowerOfTwoEqualSlotsIsUpdated) {
 TEST(TwoLineImport, FieldConversions) {
   struct Case {
     const char* what;
-    std::string line1, line2;
+    std::string line1;
     Single year;
-    Single eccentricity;
-    Single revolution;
   };
   const std::string l1 = "1 25544U 98067A   XX264.51782528 -.00002182  00000-0 -11606-4 0  2927";
   const std::string l2 = "2 25544  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391563537";
-  auto year = [&](const char* digits) { std::string s = l1; s.replace(18, 2, digits); return s; };
+  auto year = [&](const char* digits) {
+    std::string s = l1;
+    s.replace(18, 2, digits);
+    s.back() = static_cast<char>('0' + twoLineChecksum(s));
+    return s;
+  };
   const std::vector<Case> cases = {
-      {"year 50", year("50"), l2, 2050, 0.0006703f, 56353},
-      {"year 51", year("51"), l2, 1951, 0.0006703f, 56353},
-      {"year 08", year("08"), l2, 2008, 0.0006703f, 56353},
-      {"line 2 cut inside the eccentricity", year("08"), l2.substr(0, 30), 2008, 0.0006f, 0},
-      {"line 2 cut inside the revolution", year("08"), l2.substr(0, 65), 2008, 0.0006703f, 56},
+      {"year 50", year("50"), 2050},
+      {"year 51", year("51"), 1951},
+      {"year 08", year("08"), 2008},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Workspace w;
     ElementTable table = issTable();
-    importFile(w, table, "AMATEUR.TXT", crlf({"ISS", c.line1, c.line2}), "");
+    importFile(w, table, "AMATEUR.TXT", crlf({"ISS", c.line1, l2}), "");
     const ElementSet& s = table.slots[1];
     EXPECT_EQ(s.epochYear, c.year);
     EXPECT_EQ(s.epochDay, 264.51782528);
     EXPECT_EQ(s.decayRate, -0.00002182);
-    EXPECT_EQ(s.eccentricity, c.eccentricity);
-    EXPECT_EQ(s.epochRevolution, c.revolution);
+    EXPECT_EQ(s.eccentricity, 0.0006703f);
+    EXPECT_EQ(s.epochRevolution, 56353);
     EXPECT_EQ(s.inclination, 51.6416f);
   }
-  // A line 1 cut short leaves what is missing 0.
+}
+
+// `line` with its checksum digit in column 69 made to match.
+std::string withChecksum(std::string line) {
+  line.resize(69, ' ');
+  line[68] = static_cast<char>('0' + twoLineChecksum(line));
+  return line;
+}
+
+// `line` with the columns from `column` on replaced by `text`.
+std::string replaced(std::string line, std::size_t column, const std::string& text) {
+  return line.replace(column - 1, text.size(), text);
+}
+
+// A set that is damaged is not applied: the slot keeps its elements, one
+// notice names the line and the reason, and the scan goes on to the sets
+// after it.
+TEST(TwoLineImport, CorruptSetsLeaveTheSlotAsItWas) {
+  const std::string AO7_1 = withChecksum("1 07530U 74089B   18184.50000000 -.00000030  00000-0  10000-3 0  999");
+  const std::string AO7_2 = withChecksum("2 07530 101.7000 150.0000 0012000 100.0000 260.0000 12.53600000 1999");
+  struct Case {
+    const char* what;
+    std::vector<std::string> lines;  // before the sound AO-7 set
+    std::string notice;
+  };
+  const std::vector<Case> cases = {
+      {"missing line 2", {"ISS", ISS_1}, "Set at line 2 not used: no line 2"},
+      {"swapped lines", {"ISS", ISS_2, ISS_1}, "Set at line 3 not used: no line 2"},
+      {"line 1 cut", {"ISS", ISS_1.substr(0, 40), ISS_2}, "Set at line 2 not used: line 1 too short"},
+      {"line 2 cut inside the eccentricity", {"ISS", ISS_1, ISS_2.substr(0, 30)},
+       "Set at line 2 not used: line 2 too short"},
+      {"line 2 cut inside the revolution", {"ISS", ISS_1, ISS_2.substr(0, 65)},
+       "Set at line 2 not used: line 2 too short"},
+      {"wrong checksum in line 1", {"ISS", replaced(ISS_1, 69, "4"), ISS_2},
+       "Set at line 2 not used: bad checksum in line 1"},
+      {"wrong checksum in line 2", {"ISS", ISS_1, replaced(ISS_2, 69, "7")},
+       "Set at line 2 not used: bad checksum in line 2"},
+      {"checksum that is no digit", {"ISS", ISS_1, replaced(ISS_2, 69, "x")},
+       "Set at line 2 not used: bad checksum in line 2"},
+      {"digit changed, checksum kept", {"ISS", ISS_1, replaced(ISS_2, 10, "2")},
+       "Set at line 2 not used: bad checksum in line 2"},
+      {"line 2 of another catalogue number", {"ISS", ISS_1, withChecksum(replaced(ISS_2, 3, "25545"))},
+       "Set at line 2 not used: line 2 of another catalog number"},
+      {"mean motion 0", {"ISS", ISS_1, withChecksum(replaced(ISS_2, 53, " 0.00000000"))},
+       "Set at line 2 not used: mean motion out of range"},
+      {"mean motion 20", {"ISS", ISS_1, withChecksum(replaced(ISS_2, 53, "20.00000000"))},
+       "Set at line 2 not used: mean motion out of range"},
+      {"eccentricity field of letters", {"ISS", ISS_1, withChecksum(replaced(ISS_2, 27, "ABCDEFG"))},
+       "Set at line 2 not used: eccentricity not a number"},
+      {"eccentricity field with a sign", {"ISS", ISS_1, withChecksum(replaced(ISS_2, 27, "-000343"))},
+       "Set at line 2 not used: eccentricity not a number"},
+      {"inclination of letters", {"ISS", ISS_1, withChecksum(replaced(ISS_2, 9, "  ABC.DE"))},
+       "Set at line 2 not used: inclination not a number"},
+      {"two points in the mean motion", {"ISS", ISS_1, withChecksum(replaced(ISS_2, 53, "15.5400.638"))},
+       "Set at line 2 not used: mean motion not a number"},
+      {"epoch day of letters", {"ISS", withChecksum(replaced(ISS_1, 21, "184.8O969102")), ISS_2},
+       "Set at line 2 not used: epoch day not a number"},
+      {"blank decay rate", {"ISS", withChecksum(replaced(ISS_1, 34, "          ")), ISS_2},
+       "Set at line 2 not used: decay rate not a number"},
+      {"blank revolution number", {"ISS", ISS_1, withChecksum(replaced(ISS_2, 64, "     "))},
+       "Set at line 2 not used: epoch rev not a number"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Workspace w;
+    ElementTable table = issTable();
+    std::vector<std::string> lines = c.lines;
+    for (const std::string& l : {std::string("AO-7"), AO7_1, AO7_2}) lines.push_back(l);
+    std::string bytes;
+    for (const std::string& l : lines) bytes += l + "\r\n";
+    importFile(w, table, "AMATEUR.TXT", bytes, "");
+    EXPECT_TRUE(sameSet(table.slots[1], issSet()));
+    const std::vector<std::string> shown = w.transcript();
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), c.notice), 1) << ::testing::PrintToString(shown);
+    EXPECT_EQ(table.slots[2].meanMotion, 12.536);  // the scan went on
+  }
+}
+
+// Sets that every field can be read from are used, with or without a
+// checksum digit.
+TEST(TwoLineImport, SoundSetsInEveryForm) {
+  const std::vector<std::pair<const char*, std::string>> lineTwos = {
+      {"as published", ISS_2},
+      {"without checksum", ISS_2.substr(0, 68)},
+      {"blank checksum", ISS_2.substr(0, 68) + " "},
+      {"text after the checksum", ISS_2 + "      0.0      1440.0"},
+  };
+  for (const auto& [what, lineTwo] : lineTwos) {
+    SCOPED_TRACE(what);
+    Workspace w;
+    ElementTable table = issTable();
+    importFile(w, table, "AMATEUR.TXT", crlf({"ISS", ISS_1, lineTwo}), "");
+    expectIssJuly2018(table.slots[1]);
+    for (const std::string& row : w.transcript()) EXPECT_EQ(row.find("not used"), std::string::npos) << row;
+  }
+}
+
+TEST(TwoLineImport, ByteOrderMarkBeforeTheFirstSet) {
   Workspace w;
   ElementTable table = issTable();
-  importFile(w, table, "AMATEUR.TXT", crlf({"ISS", "1 25544U 98067A   08264.5", l2}), "");
-  EXPECT_EQ(table.slots[1].epochDay, 264.5);
-  EXPECT_EQ(table.slots[1].decayRate, 0.0);
+  importFile(w, table, "AMATEUR.TXT", "\xEF\xBB\xBF" + crlf({ISS_1, ISS_2}), "");
+  expectIssJuly2018(table.slots[1]);
 }
 
 TEST(TwoLineImport, MatchOnTheLastLineReadsPastTheEnd) {
@@ -267,12 +365,14 @@ TEST(TwoLineImport, RealTwoLineFile) {
     at = end == std::string::npos ? tle.size() : end + 2;
   }
 
-  const std::vector<std::string> shared = {"00005", "06251", "20413", "28057", "33334", "23333"};
+  const std::vector<std::string> shared = {"00005", "06251", "20413", "28057", "23333"};
+  // In the file, but its line 1 has a wrong checksum: not used.
+  const std::vector<std::string> rejected = {"33334"};
   const std::vector<std::string> absent = {"25544", "694", "5"};
   Workspace w;
   ElementTable stale = builtInTable();
   int slot = 1;
-  for (const auto* group : {&shared, &absent})
+  for (const auto* group : {&shared, &rejected, &absent})
     for (const std::string& number : *group) {
       ElementSet& s = stale.slots[static_cast<std::size_t>(slot)];
       s = issSet();
@@ -289,6 +389,9 @@ TEST(TwoLineImport, RealTwoLineFile) {
   ASSERT_EQ(engine.table.count, stale.count);
   w.answer(path, "Y");
   callEngine(w.pc, engine, EngineOperation::ImportTwoLine, 1, 0, "S1   ");
+  const std::vector<std::string> shown = w.rows();
+  EXPECT_NE(std::find(shown.begin(), shown.end(), "Set at line 103 not used: bad checksum in line 1"),
+            shown.end());
 
   auto number = [](const std::string& line, int first, int width) {
     return std::strtod(line.substr(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(width)).c_str(), nullptr);

@@ -62,7 +62,7 @@ class SessionTest(unittest.TestCase):
             self.assertTrue(any(line.startswith("*Break* in module KORVEL   at address ")
                                 for line in s.display()), "\n".join(s.display()))
             s.type("x")
-            self.assertEqual(s.finish(), 1)
+            self.assertEqual(s.finish(), 130)  # as shells expect after Ctrl-C
             self.assertRestored(s)
 
     @unittest.skipUnless(shutil.which("faketime"), "faketime is not installed")

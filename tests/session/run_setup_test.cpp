@@ -89,7 +89,7 @@ TEST(RunSetup, FreshElementsImportInEveryRun) {
   s.writeFile("KORVEL.ORB", ISS_RECORD);
   s.writeFile("VISUAL.TXT",
               "ISS (ZARYA)\r\n"
-              "1 25544U 98067A   08265.51782528 -.00002182  00000-0 -11606-4 0  2927\r\n"
+              "1 25544U 98067A   08265.51782528 -.00002182  00000-0 -11606-4 0  2928\r\n"
               "2 25544  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391563537\r\n");
   // Two runs, each with the import's file prompt and the save question.
   s.answer("", "", "", "", "y", "s", "", "VISUAL", "n");

@@ -13,6 +13,22 @@ TEST(RunTimeError, ReportLine) {
             "File not found in module KORVEL   at address 1A2B:0042");
 }
 
+TEST(RunTimeError, SummaryForStandardError) {
+  struct Case {
+    RunTimeError error;
+    const char* line;
+  };
+  const Case cases[] = {
+      {{"File not found", "1A2B:0042", "AMATEUR.TXT"}, "korvel: File not found: AMATEUR.TXT"},
+      {{"Overflow", "1A2B:0042"}, "korvel: Overflow"},
+      {{"*Break*", "1A2B:0042"}, "korvel: *Break*"},
+      {{"Path/File access error", "1A2B:0042", "KORVEL.ORB", "not a regular file"},
+       "korvel: Path/File access error: KORVEL.ORB (not a regular file)"},
+      {{"File not found", "1A2B:0042", "A\x1b[2JB\r.TXT"}, "korvel: File not found: A?[2JB?.TXT"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(runTimeErrorSummary(c.error), c.line);
+}
+
 TEST(RunTimeError, RaisedWithACodeLocation) {
   try {
     raiseError(errors::OVERFLOW);
