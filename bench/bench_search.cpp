@@ -22,15 +22,13 @@ void BM_EngineCompute(benchmark::State& state) {
   IssWorkspace w;
   Pc& pc = w.pc;
   SatelliteEngine engine;
-  engine.utcOffset = -5;
+  const EngineSite fence{FENCE_TRANSMITTER.latitude, FENCE_TRANSMITTER.longitude, -5};
   std::string name;
-  callEngine(pc, engine, EngineOperation::Compute, 1, 0, name);
-  engine.SiteLatitude = FENCE_TRANSMITTER.latitude;
-  engine.SiteLongitude = FENCE_TRANSMITTER.longitude;
+  callEngine(pc, engine, EngineOperation::Compute, 1, 0, name, fence);
   Single t = 0;
   for (auto _ : state) {
     t = t + 2e-5f;
-    benchmark::DoNotOptimize(callEngine(pc, engine, EngineOperation::Compute, 1, t, name));
+    benchmark::DoNotOptimize(callEngine(pc, engine, EngineOperation::Compute, 1, t, name, fence));
   }
   state.SetItemsProcessed(state.iterations());
 }

@@ -63,11 +63,15 @@ void runOnce(Pc& pc, Program& program, OutputMode mode) {
   ReportGuard report;
   if (mode == OutputMode::File) report.file = openOutput(REPORT_FILE);
 
+  // The set-up calls use only the operations and the names; their look
+  // angles are seen from the observer.
+  const ObserverSite& observer = program.observer;
+  const EngineSite site{observer.latitude, observer.longitude, observer.utcOffset};
   const TextSink console = TextSink::of(pc);
   endLine(console);
   printLine(console, "Loading Satellites");
-  callEngine(pc, engine, EngineOperation::Compute, 1, 0, program.objectName);
-  callEngine(pc, engine, EngineOperation::ListSatellites, 1, 0, program.objectName);
+  callEngine(pc, engine, EngineOperation::Compute, 1, 0, program.objectName, site);
+  callEngine(pc, engine, EngineOperation::ListSatellites, 1, 0, program.objectName, site);
   endLine(console);
 
   std::string selection;
@@ -75,10 +79,10 @@ void runOnce(Pc& pc, Program& program, OutputMode mode) {
   program.satelliteNumber = selection.empty() ? 1.0f : static_cast<Single>(parseNumber(selection));
 
   const EngineResult chosen = callEngine(pc, engine, EngineOperation::Compute,
-                                         program.satelliteNumber, 0, program.objectName);
+                                         program.satelliteNumber, 0, program.objectName, site);
   if (chosen.slot >= 0) program.objectName = chosen.objectName;
   if (program.freshElements)
-    callEngine(pc, engine, EngineOperation::ImportTwoLine, 1, 0, program.objectName);
+    callEngine(pc, engine, EngineOperation::ImportTwoLine, 1, 0, program.objectName, site);
 
   endLine(console);
   printLine(console, "Hit 'Q' at any time to STOP...");
@@ -86,12 +90,12 @@ void runOnce(Pc& pc, Program& program, OutputMode mode) {
 
   // Elements too old for the clock: said before the table, or on the plot.
   const std::string staleNote = staleElementsNote(
-      pc, engine.table, engine.utcOffset, program.satelliteNumber, mode == OutputMode::Next);
+      pc, engine.table, observer.utcOffset, program.satelliteNumber, mode == OutputMode::Next);
 
   SearchRun run;
   run.mode = mode;
   run.secondarySite = &program.secondarySite;
-  run.observer = &program.observer;
+  run.observer = &observer;
   run.report = report.file ? &*report.file : nullptr;
   if (mode == OutputMode::Plot) {
     run.elevationScale = drawPlotFrame(pc, program.observer.latitude, program.observer.longitude,
@@ -123,7 +127,6 @@ void runProgram(Pc& pc, Program& program) {
   std::string freshAnswer;
   program.observer = askObserverSite(pc, freshAnswer);
   program.freshElements = capitalise(freshAnswer) == "Y";
-  program.engine.utcOffset = program.observer.utcOffset;
   program.secondarySite = chooseSecondarySite(program.observer.longitude);
 
   for (;;) {

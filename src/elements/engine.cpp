@@ -42,7 +42,7 @@ int slotOf(Double satelliteNumber) {
 
 EngineResult callEngine(Pc& pc, SatelliteEngine& engine, EngineOperation operation,
                         Double satelliteNumber, Single timeOffset,
-                        const std::string& objectName) {
+                        const std::string& objectName, const EngineSite& site) {
   // 1. The search limit of this call and the slot to compute at the end.
   const int searchLimit = std::clamp(engine.table.count, 1, LAST_SLOT);
   const int slot = slotOf(satelliteNumber);
@@ -79,8 +79,9 @@ EngineResult callEngine(Pc& pc, SatelliteEngine& engine, EngineOperation operati
   const ElementSet& set = engine.table.slots[static_cast<std::size_t>(slot)];
   result.objectName = set.name;
   ++engine.computations;
+  engine.lastSite = site;
   const std::optional<LookAngles> angles = computeLookAngles(
-      set, engine.SiteLatitude, engine.SiteLongitude, pc.clock, engine.utcOffset, timeOffset);
+      set, site.latitude, site.longitude, pc.clock, site.utcOffset, timeOffset);
   if (angles) {
     result.computable = true;
     result.angles = *angles;

@@ -18,16 +18,22 @@ struct Pc;
 enum class EngineOperation { Compute = 0, ImportTwoLine = 1, ListSatellites = 2 };
 enum class EngineState { Fresh, Prepared, Loaded };
 
+// Where and when a computation is seen from: the site (geodetic latitude,
+// degrees north; longitude, degrees west) and the UTC offset in effect,
+// hours, that turns the clock's local reading into universal time.
+struct EngineSite {
+  Single latitude = 0;
+  Single longitude = 0;
+  Single utcOffset = 0;
+};
+
 struct SatelliteEngine {
   EngineState state = EngineState::Fresh;
   ElementTable table;
-  // The site of the next computation; set by the caller before each call.
-  Single SiteLatitude = 0;
-  Single SiteLongitude = 0;
-  // The observer's UTC offset in effect, hours (time base).
-  Single utcOffset = 0;
-  // Engine computations made (look-angle computations), for measurements.
+  // Engine computations made (look-angle computations), and the site of the
+  // last one, for measurements and tests.
   long computations = 0;
+  EngineSite lastSite;
 };
 
 struct EngineResult {
@@ -38,12 +44,12 @@ struct EngineResult {
 };
 
 // One engine call: the operation, then the look angles of the satellite
-// number's slot from (SiteLatitude, SiteLongitude) at timeOffset days after
-// the clock's present moment. `objectName` is the name passed in (the
-// two-line import shows it before the file's first line).
+// number's slot from `site` at timeOffset days after the clock's present
+// moment. `objectName` is the name passed in (the two-line import shows it
+// before the file's first line).
 EngineResult callEngine(Pc& pc, SatelliteEngine& engine, EngineOperation operation,
                         Double satelliteNumber, Single timeOffset,
-                        const std::string& objectName);
+                        const std::string& objectName, const EngineSite& site);
 
 // The slot a satellite number names (nearest whole, halves to even), or -1.
 int slotOf(Double satelliteNumber);

@@ -29,11 +29,12 @@ struct SearchedObject {
   Double presentDay = 0;
 };
 
-SearchedObject searchedObject(Pc& pc, const SatelliteEngine& engine, Single satelliteNumber) {
+SearchedObject searchedObject(Pc& pc, const SatelliteEngine& engine, Single satelliteNumber,
+                              Single utcOffset) {
   SearchedObject object;
   object.set = elementSetOf(engine, satelliteNumber);
   if (object.set)
-    object.presentDay = dayOfEpochYear(pc.clock, object.set->epochYear, engine.utcOffset, 0);
+    object.presentDay = dayOfEpochYear(pc.clock, object.set->epochYear, utcOffset, 0);
   return object;
 }
 
@@ -47,20 +48,20 @@ bool hasDecayed(const SearchedObject& object, Single timeOffset) {
 SearchEnd runSearch(Pc& pc, SatelliteEngine& engine, const SearchRun& run, Single& satelliteNumber,
                     Single& timeOffset, Single& searchStep, std::string& objectName) {
   const FenceSite& fence = *run.fenceTransmitter;
+  const Single utcOffset = run.observer->utcOffset;
   int stepCount = 0;
   // Whether the engine has computed the present satellite in its search: a
   // failure after that means the orbit ran out, not a bad set.
   bool computed = false;
-  SearchedObject object = searchedObject(pc, engine, satelliteNumber);
+  SearchedObject object = searchedObject(pc, engine, satelliteNumber, utcOffset);
 
   // One Compute call from a site at the present time offset; the end it
   // makes when the engine cannot compute the satellite. A set that could be
   // computed before in this search has run out of orbit.
   auto lookFrom = [&](const auto& site, LookAngles& angles) -> std::optional<SearchEnd> {
-    engine.SiteLatitude = site.latitude;
-    engine.SiteLongitude = site.longitude;
-    const EngineResult r =
-        callEngine(pc, engine, EngineOperation::Compute, satelliteNumber, timeOffset, objectName);
+    const EngineResult r = callEngine(pc, engine, EngineOperation::Compute, satelliteNumber,
+                                      timeOffset, objectName,
+                                      EngineSite{site.latitude, site.longitude, utcOffset});
     if (!r.computable) return computed ? SearchEnd::NoLongerComputable : SearchEnd::NotComputable;
     computed = true;
     objectName = r.objectName;
@@ -75,7 +76,7 @@ SearchEnd runSearch(Pc& pc, SatelliteEngine& engine, const SearchRun& run, Singl
     satelliteNumber = satelliteNumber + 1;
     if (satelliteNumber == 2) satelliteNumber = 3;
     if (satelliteNumber > static_cast<Single>(engine.table.count)) stepCount = END_OF_LIST;
-    object = searchedObject(pc, engine, satelliteNumber);
+    object = searchedObject(pc, engine, satelliteNumber, utcOffset);
     computed = false;
   };
   // An object whose search can go no further: in Next mode one line in the
@@ -90,8 +91,6 @@ SearchEnd runSearch(Pc& pc, SatelliteEngine& engine, const SearchRun& run, Singl
   for (;;) {
     const Single before = timeOffset;
     timeOffset = timeOffset + searchStep;
-    engine.SiteLatitude = fence.latitude;
-    engine.SiteLongitude = fence.longitude;
     if (capitalise(pollKey(pc)) == "Q") return SearchEnd::QuitKey;
     if (stepCount > STEP_LIMIT)
       return stepCount == END_OF_LIST ? SearchEnd::EndOfList : SearchEnd::StepLimit;

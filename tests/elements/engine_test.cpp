@@ -26,7 +26,7 @@ TEST(Engine, FirstComputeLoadsTheFileOnce) {
   Workspace w;
   Workspace::writeFile("KORVEL.ORB", issFile());
   SatelliteEngine engine;
-  EngineResult r = callEngine(w.pc, engine, EngineOperation::Compute, 1, 0, "");
+  EngineResult r = callEngine(w.pc, engine, EngineOperation::Compute, 1, 0, "", {});
   EXPECT_EQ(engine.state, EngineState::Loaded);
   EXPECT_EQ(engine.table.count, 1);
   EXPECT_EQ(r.objectName, "ISS  ");
@@ -39,7 +39,7 @@ TEST(Engine, FirstComputeLoadsTheFileOnce) {
 
   // Later calls never read the file again, even when it changed or went away.
   std::filesystem::remove("KORVEL.ORB");
-  r = callEngine(w.pc, engine, EngineOperation::Compute, 1, 0.5f, "");
+  r = callEngine(w.pc, engine, EngineOperation::Compute, 1, 0.5f, "", {});
   EXPECT_EQ(r.objectName, "ISS  ");
   EXPECT_EQ(engine.computations, 2);
 }
@@ -47,7 +47,7 @@ TEST(Engine, FirstComputeLoadsTheFileOnce) {
 TEST(Engine, MissingFileEndsTheFirstCompute) {
   Workspace w;
   SatelliteEngine engine;
-  EXPECT_EQ(runTimeErrorOf([&] { callEngine(w.pc, engine, EngineOperation::Compute, 1, 0, ""); }),
+  EXPECT_EQ(runTimeErrorOf([&] { callEngine(w.pc, engine, EngineOperation::Compute, 1, 0, "", {}); }),
             "File not found");
 }
 
@@ -56,7 +56,7 @@ TEST(Engine, BuiltInContents) {
   Workspace::writeFile("KORVEL.ORB", issFile());
   SatelliteEngine engine;
   // The list before any load shows one row: the first slot, still unfilled.
-  callEngine(w.pc, engine, EngineOperation::ListSatellites, 1, 0, "");
+  callEngine(w.pc, engine, EngineOperation::ListSatellites, 1, 0, "", {});
   EXPECT_EQ(engine.state, EngineState::Prepared);
   EXPECT_EQ(engine.table.count, 1);
   EXPECT_EQ(engine.table.slots[1].catalogNumber, "16609");
@@ -71,7 +71,7 @@ TEST(Engine, BuiltInContents) {
   EXPECT_EQ(geo.elementSetNumber, "");
   EXPECT_EQ(geo.inclination, 0.0f);
 
-  const EngineResult r = callEngine(w.pc, engine, EngineOperation::Compute, 29, 0, "");
+  const EngineResult r = callEngine(w.pc, engine, EngineOperation::Compute, 29, 0, "", {});
   EXPECT_EQ(engine.state, EngineState::Loaded);
   EXPECT_EQ(r.objectName, "GEO  ");
   EXPECT_EQ(r.slot, 29);
@@ -81,12 +81,12 @@ TEST(Engine, SlotsWithoutASet) {
   Workspace w;
   Workspace::writeFile("KORVEL.ORB", issFile());
   SatelliteEngine engine;
-  callEngine(w.pc, engine, EngineOperation::Compute, 1, 0, "");
+  callEngine(w.pc, engine, EngineOperation::Compute, 1, 0, "", {});
   const long before = engine.computations;
 
   // Outside the table: rejected before any computation.
   for (Double number : {30.0, -1.0, 1e9}) {
-    const EngineResult r = callEngine(w.pc, engine, EngineOperation::Compute, number, 0, "ISS  ");
+    const EngineResult r = callEngine(w.pc, engine, EngineOperation::Compute, number, 0, "ISS  ", {});
     EXPECT_FALSE(r.computable);
     EXPECT_EQ(r.slot, -1);
     EXPECT_EQ(r.objectName, "ISS  ");
@@ -95,7 +95,7 @@ TEST(Engine, SlotsWithoutASet) {
 
   // Slot 0 and unfilled slots hold zeros: no usable result, never a NaN.
   for (Double number : {0.0, 5.0}) {
-    const EngineResult r = callEngine(w.pc, engine, EngineOperation::Compute, number, 0, "ISS  ");
+    const EngineResult r = callEngine(w.pc, engine, EngineOperation::Compute, number, 0, "ISS  ", {});
     EXPECT_FALSE(r.computable) << number;
     EXPECT_EQ(r.angles.azimuth, 0.0f);
     EXPECT_EQ(r.angles.elevation, 0.0f);
@@ -109,7 +109,7 @@ TEST(Engine, EveryOperationEndsWithTheComputationOfItsSatellite) {
   Workspace::writeFile("KORVEL.ORB", issFile());
   Workspace::writeFile("AMATEUR.TXT", "");
   SatelliteEngine engine;
-  callEngine(w.pc, engine, EngineOperation::Compute, 1, 0, "");
+  callEngine(w.pc, engine, EngineOperation::Compute, 1, 0, "", {});
   struct Case {
     EngineOperation operation;
     Double number;
@@ -122,7 +122,7 @@ TEST(Engine, EveryOperationEndsWithTheComputationOfItsSatellite) {
     SCOPED_TRACE(static_cast<int>(c.operation));
     const long before = engine.computations;
     w.answer("", "N");
-    const EngineResult r = callEngine(w.pc, engine, c.operation, c.number, 0, "");
+    const EngineResult r = callEngine(w.pc, engine, c.operation, c.number, 0, "", {});
     EXPECT_EQ(engine.computations, before + 1);
     EXPECT_TRUE(r.computable);
     EXPECT_EQ(r.objectName, c.name);
@@ -135,9 +135,9 @@ TEST(Engine, FileWith29SetsReplacesTheBuiltInObject) {
   for (int i = 0; i < 29; ++i) bytes += issFile();
   Workspace::writeFile("KORVEL.ORB", bytes);
   SatelliteEngine engine;
-  callEngine(w.pc, engine, EngineOperation::Compute, 1, 0, "");
+  callEngine(w.pc, engine, EngineOperation::Compute, 1, 0, "", {});
   EXPECT_EQ(engine.table.count, 29);
-  EXPECT_EQ(callEngine(w.pc, engine, EngineOperation::Compute, 29, 0, "").objectName, "ISS  ");
+  EXPECT_EQ(callEngine(w.pc, engine, EngineOperation::Compute, 29, 0, "", {}).objectName, "ISS  ");
 }
 
 TEST(Engine, ImportOfAnEmptyTableSearchesSlotOne) {
@@ -148,10 +148,10 @@ TEST(Engine, ImportOfAnEmptyTableSearchesSlotOne) {
                        "1 16609U 86017A   08264.10000000  .00001000  00000-0  10000-4 0  1005\r\n"
                        "2 16609  51.6000 100.0000 0001000  10.0000 350.0000 15.80000000123456\r\n");
   SatelliteEngine engine;
-  callEngine(w.pc, engine, EngineOperation::Compute, 1, 0, "");
+  callEngine(w.pc, engine, EngineOperation::Compute, 1, 0, "", {});
   ASSERT_EQ(engine.table.count, 0);
   w.answer("", "N");
-  callEngine(w.pc, engine, EngineOperation::ImportTwoLine, 1, 0, "");
+  callEngine(w.pc, engine, EngineOperation::ImportTwoLine, 1, 0, "", {});
   EXPECT_EQ(engine.table.count, 0);
   EXPECT_EQ(engine.table.slots[1].epochDay, 264.1);
   EXPECT_EQ(engine.table.slots[1].meanMotion, 15.8);

@@ -385,10 +385,10 @@ TEST(TwoLineImport, RealTwoLineFile) {
   writeElementFile(stale);
 
   SatelliteEngine engine;
-  callEngine(w.pc, engine, EngineOperation::Compute, 1, 0, "");
+  callEngine(w.pc, engine, EngineOperation::Compute, 1, 0, "", {});
   ASSERT_EQ(engine.table.count, stale.count);
   w.answer(path, "Y");
-  callEngine(w.pc, engine, EngineOperation::ImportTwoLine, 1, 0, "S1   ");
+  callEngine(w.pc, engine, EngineOperation::ImportTwoLine, 1, 0, "S1   ", {});
   const std::vector<std::string> shown = w.rows();
   EXPECT_NE(std::find(shown.begin(), shown.end(), "Set at line 103 not used: bad checksum in line 1"),
             shown.end());
@@ -446,10 +446,10 @@ TEST(TwoLineImport, SampleFilesBelongTogether) {
   Workspace::writeFile("KORVEL.ORB", Workspace::readFile(KORVEL_SOURCE_DATA "/KORVEL.ORB"));
   Workspace::writeFile("VISUAL.TXT", Workspace::readFile(KORVEL_SOURCE_DATA "/VISUAL.TXT"));
   SatelliteEngine engine;
-  callEngine(w.pc, engine, EngineOperation::Compute, 1, 0, "");
+  callEngine(w.pc, engine, EngineOperation::Compute, 1, 0, "", {});
   const ElementTable before = engine.table;
   w.answer("VISUAL", "N");
-  callEngine(w.pc, engine, EngineOperation::ImportTwoLine, 1, 0, "ISS  ");
+  callEngine(w.pc, engine, EngineOperation::ImportTwoLine, 1, 0, "ISS  ", {});
   expectIssJuly2018(engine.table.slots[1]);
   // The other sets came from the same lines, so they read the same again.
   for (int i = 2; i <= engine.table.count; ++i)

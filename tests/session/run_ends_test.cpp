@@ -175,9 +175,9 @@ TEST(RunEnds, TimeOffsetStopsWhereTheStepFallsBelowItsResolution) {
   Session s;
   s.writeFile("KORVEL.ORB", FAR_SIDE);
   SatelliteEngine& engine = s.program.engine;
-  callEngine(s.pc, engine, EngineOperation::Compute, 1, 0, s.program.objectName);
   const ObserverSite observer{39, 76.5f, -5};
-  engine.utcOffset = observer.utcOffset;
+  callEngine(s.pc, engine, EngineOperation::Compute, 1, 0, s.program.objectName,
+             EngineSite{observer.latitude, observer.longitude, observer.utcOffset});
   SearchRun run;
   run.secondarySite = &JORDAN_ALA;
   run.observer = &observer;

@@ -123,9 +123,9 @@ TEST(SearchRuns, FirstTimeComputedIsOneStepAfterThePresent) {
   Session s;
   s.writeFile("KORVEL.ORB", ISS_RECORD);
   SatelliteEngine& engine = s.program.engine;
-  callEngine(s.pc, engine, EngineOperation::Compute, 1, 0, s.program.objectName);
   const ObserverSite observer{39, 76.5f, -5};
-  engine.utcOffset = observer.utcOffset;
+  const EngineSite observerSite{observer.latitude, observer.longitude, observer.utcOffset};
+  callEngine(s.pc, engine, EngineOperation::Compute, 1, 0, s.program.objectName, observerSite);
   SearchRun run;
   run.secondarySite = &JORDAN_ALA;
   run.observer = &observer;
@@ -148,9 +148,13 @@ TEST(SearchRuns, FirstTimeComputedIsOneStepAfterThePresent) {
     for (long i = 0; i < c.pollsBeforeQ; ++i) expected = expected + ONE_MINUTE;
     EXPECT_EQ(timeOffset, expected) << c.pollsBeforeQ;
     EXPECT_EQ(engine.computations - before, c.pollsBeforeQ);
-    // The engine computed from the fence transmitter.
-    EXPECT_EQ(engine.SiteLatitude, FENCE_TRANSMITTER.latitude);
-    EXPECT_EQ(engine.SiteLongitude, FENCE_TRANSMITTER.longitude);
+    // The engine computed from the fence transmitter (before the first
+    // step's computation it last computed from the observer).
+    const EngineSite& last = engine.lastSite;
+    EXPECT_EQ(last.latitude, c.pollsBeforeQ > 0 ? FENCE_TRANSMITTER.latitude : observer.latitude);
+    EXPECT_EQ(last.longitude, c.pollsBeforeQ > 0 ? FENCE_TRANSMITTER.longitude : observer.longitude);
+    EXPECT_EQ(last.utcOffset, observer.utcOffset);
+    engine.lastSite = observerSite;
   }
 }
 
@@ -300,10 +304,10 @@ TEST(SearchRuns, HitsTheObserverCannotSeeKeepCountingToTheLimit) {
   Session s;
   s.writeFile("KORVEL.ORB", ISS_RECORD);
   SatelliteEngine& engine = s.program.engine;
-  callEngine(s.pc, engine, EngineOperation::Compute, 1, 0, s.program.objectName);
   // The antipode of the fence transmitter never sees what crosses the fence.
   const ObserverSite observer{-33.54f, 98.76f - 180, -5};
-  engine.utcOffset = observer.utcOffset;
+  callEngine(s.pc, engine, EngineOperation::Compute, 1, 0, s.program.objectName,
+             EngineSite{observer.latitude, observer.longitude, observer.utcOffset});
   SearchRun run;
   run.secondarySite = &JORDAN_ALA;
   run.observer = &observer;

@@ -74,7 +74,6 @@ TEST_P(Dialog, GivesObserverSite) {
   EXPECT_FLOAT_EQ(s.program.observer.latitude, c.latitude);
   EXPECT_FLOAT_EQ(s.program.observer.longitude, c.longitude);
   EXPECT_FLOAT_EQ(s.program.observer.utcOffset, c.utcOffset);
-  EXPECT_EQ(s.program.engine.utcOffset, s.program.observer.utcOffset);
   EXPECT_EQ(s.program.freshElements, c.fresh);
   EXPECT_EQ(s.program.secondarySite.name, c.secondary);
 }
