@@ -18,15 +18,6 @@ namespace {
 constexpr std::string_view REPORT_FILE = "KORVEL.OUT";
 constexpr std::string_view PLOT_PICTURE = "KORVEL.PNG";
 
-// Closes the report file however the run ends, so an interrupted run keeps
-// what it wrote and no handle outlives the run.
-struct ReportGuard {
-  std::optional<OutputFile> file;
-  ~ReportGuard() {
-    if (file) abandonOutput(*file);
-  }
-};
-
 // Saves the plot as KORVEL.PNG. When it cannot be saved, one notice says so
 // below the plot; after "Q", which has no notice of its own, it waits for
 // Enter so that it can be read before the help screen.
@@ -60,8 +51,10 @@ bool outputModeOf(const std::string& answer, OutputMode& mode) {
 
 void runOnce(Pc& pc, Program& program, OutputMode mode) {
   SatelliteEngine& engine = program.engine;
-  ReportGuard report;
-  if (mode == OutputMode::File) report.file = openOutput(REPORT_FILE);
+  // KORVEL.OUT of a File run. However the run ends the file is closed with
+  // every record flushed so far, and no handle outlives the run.
+  std::optional<OutputFile> report;
+  if (mode == OutputMode::File) report = openOutput(REPORT_FILE);
 
   // The set-up calls use only the operations and the names; their look
   // angles are seen from the observer.
@@ -96,7 +89,7 @@ void runOnce(Pc& pc, Program& program, OutputMode mode) {
   run.mode = mode;
   run.secondarySite = &program.secondarySite;
   run.observer = &observer;
-  run.report = report.file ? &*report.file : nullptr;
+  run.report = report ? &*report : nullptr;
   if (mode == OutputMode::Plot) {
     run.elevationScale = drawPlotFrame(pc, program.observer.latitude, program.observer.longitude,
                                        program.objectName, program.secondarySite.name);
@@ -113,9 +106,9 @@ void runOnce(Pc& pc, Program& program, OutputMode mode) {
   endOfSearchNotice(pc, end, program.satelliteNumber, program.objectName);
 
   // End of the run.
-  if (report.file) {
-    closeOutput(*report.file);
-    report.file.reset();
+  if (report) {
+    closeOutput(*report);
+    report.reset();
   }
   setColour(pc.screen, 7);
   showHelpScreen(pc);

@@ -112,13 +112,8 @@ void writeElementFile(const ElementTable& table) {
   // once it is complete; a failed save leaves the old file as it was.
   const std::string text = elementFileText(table);
   OutputFile file = openOutputReplacing(ELEMENT_FILE);
-  try {
-    writeBytes(file, text);
-    closeOutput(file);
-  } catch (...) {
-    abandonOutput(file);
-    throw;
-  }
+  writeBytes(file, text);
+  closeOutput(file);
 }
 
 void askSaveElementFile(Pc& pc, const ElementTable& table) {

@@ -45,6 +45,9 @@ std::string readLine(InputFile& f);
 // The same rules over bytes in memory (for parsers and fuzzing).
 InputFile inputFromBytes(std::string_view name, std::string_view bytes);
 
+// A file being written, owned: when its owner goes without closeOutput, the
+// file is abandoned (a replacement's temporary file is removed and the old
+// file stays; a plain file is closed with what was flushed).
 struct OutputFile {
   std::string name;
   FileDescriptor target;
@@ -57,11 +60,20 @@ struct OutputFile {
   std::uint64_t written = 0;    // bytes in the file
   std::uint64_t recordEnd = 0;  // where the last whole line in the file ends
   bool open() const { return target.fd >= 0; }
+
+  OutputFile() = default;
+  // A move hands the file over whole; the one moved from owns nothing.
+  OutputFile(OutputFile&& other) noexcept;
+  OutputFile& operator=(OutputFile&& other) noexcept;
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+  ~OutputFile();
 };
 
 // Creates or empties a file for writing.
 OutputFile openOutput(std::string_view name);
-// Writes to a temporary file that replaces `name` only at closeOutput.
+// Writes to a temporary file in the same directory that replaces `name` only
+// at closeOutput, with the permissions of the file it replaces.
 OutputFile openOutputReplacing(std::string_view name);
 void writeBytes(OutputFile& f, std::string_view bytes);
 // Hands every written byte to the file. A write that fails cuts the file
@@ -71,7 +83,7 @@ void flushOutput(OutputFile& f);
 // Flushes, closes and (for a replacing file) renames into place.
 void closeOutput(OutputFile& f);
 // Closes without keeping bytes not yet flushed, nor a replacing file's new
-// contents (on errors).
+// contents (on errors; the destructor does the same).
 void abandonOutput(OutputFile& f) noexcept;
 
 // Removes every temporary file of a replacement still in progress. Safe to

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <random>
+#include <utility>
 
 #include "textio/files.h"
 #include "textio/files_errors.h"
@@ -108,6 +109,31 @@ int openForWriting(const std::string& path, int flags, mode_t mode) {
 }
 
 }  // namespace
+
+OutputFile::OutputFile(OutputFile&& other) noexcept
+    : name(std::move(other.name)),
+      target(std::move(other.target)),
+      temporaryName(std::exchange(other.temporaryName, std::string())),
+      column(std::exchange(other.column, 1)),
+      pending(std::exchange(other.pending, std::string())),
+      written(std::exchange(other.written, 0)),
+      recordEnd(std::exchange(other.recordEnd, 0)) {}
+
+OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
+  if (this != &other) {
+    abandonOutput(*this);
+    name = std::move(other.name);
+    target = std::move(other.target);
+    temporaryName = std::exchange(other.temporaryName, std::string());
+    column = std::exchange(other.column, 1);
+    pending = std::exchange(other.pending, std::string());
+    written = std::exchange(other.written, 0);
+    recordEnd = std::exchange(other.recordEnd, 0);
+  }
+  return *this;
+}
+
+OutputFile::~OutputFile() { abandonOutput(*this); }
 
 OutputFile openOutput(std::string_view name) {
   if (file_errors::badName(name)) raiseFileError(errors::BAD_FILE_NAME, name);

@@ -133,6 +133,9 @@ TEST(PlotRun, PictureThatCannotBeSavedIsNamedBelowThePlot) {
     EXPECT_LT(result.find("NAVKORVEL"), result.find(c.notice)) << c.what;
     EXPECT_EQ(s.readFile("KORVEL.PNG"), "old picture") << c.what;
     EXPECT_FALSE(std::filesystem::exists(s.directory() / "KORVEL.PNG.tmp")) << c.what;
+    for (const auto& entry : std::filesystem::directory_iterator(s.directory()))
+      EXPECT_FALSE(entry.path().filename().string().starts_with("KORVEL.PNG."))
+          << c.what << ": " << entry.path() << " is left";
   }
 }
 

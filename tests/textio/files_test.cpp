@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "temp_dir.h"
 #include "textio/files.h"
@@ -374,6 +375,53 @@ TEST_F(Files, AbandonedReplacementKeepsTheOldFile) {
   abandonOutput(f);
   EXPECT_EQ(contents("KORVEL.ORB"), "old\r\n");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
+}
+
+// An output file is owned: an owner that goes without closing it abandons
+// it, and a move hands the file over whole.
+TEST_F(Files, OutputFileOwnerAbandonsWhatItDidNotClose) {
+  const auto entries = [&] { return std::distance(std::filesystem::directory_iterator(dir), {}); };
+  const auto openDescriptors = [] {
+    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {});
+  };
+  const auto descriptorsBefore = openDescriptors();
+  put("KORVEL.ORB", "old\r\n");
+  {
+    OutputFile f = openOutputReplacing(path("KORVEL.ORB"));
+    writeBytes(f, "new\r\n");
+    flushOutput(f);
+    ASSERT_EQ(entries(), 2);
+  }
+  EXPECT_EQ(contents("KORVEL.ORB"), "old\r\n");
+  EXPECT_EQ(entries(), 1) << "the temporary file is left";
+
+  // Moved to a new owner and closed there: the first owner removes nothing.
+  {
+    std::optional<OutputFile> first = openOutputReplacing(path("KORVEL.ORB"));
+    writeBytes(*first, "moved\r\n");
+    OutputFile second = std::move(*first);
+    EXPECT_FALSE(first->open());
+    EXPECT_TRUE(first->temporaryName.empty());
+    first.reset();  // the owner moved from goes before the new one closes
+    closeOutput(second);
+  }
+  EXPECT_EQ(contents("KORVEL.ORB"), "moved\r\n");
+  EXPECT_EQ(entries(), 1);
+
+  // A file assigned over an unfinished replacement abandons it.
+  {
+    OutputFile f = openOutputReplacing(path("KORVEL.ORB"));
+    writeBytes(f, "lost\r\n");
+    f = openOutput(path("KORVEL.OUT"));
+    writeBytes(f, "kept\r\n");
+    flushOutput(f);
+    writeBytes(f, "not flushed");
+  }
+  EXPECT_EQ(contents("KORVEL.ORB"), "moved\r\n");
+  // A plain file is closed with what was flushed.
+  EXPECT_EQ(contents("KORVEL.OUT"), "kept\r\n");
+  EXPECT_EQ(entries(), 2);
+  EXPECT_EQ(openDescriptors(), descriptorsBefore);
 }
 
 }  // namespace

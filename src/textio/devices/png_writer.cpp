@@ -1,12 +1,12 @@
 #include "textio/devices/png_writer.h"
 
 #include <png.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <csetjmp>
-#include <cstdio>
+#include <string>
+#include <vector>
 
+#include "textio/files.h"
 #include "textio/font8x8.h"
 #include "textio/run_time_error.h"
 
@@ -14,40 +14,30 @@ namespace korvel {
 
 namespace {
 
-// The file being written and the errno of its first failed call, which
-// names the reason of a failure. libpng's own messages are never printed.
-struct WriteState {
-  std::FILE* out = nullptr;
-  int error = 0;
-};
-
-WriteState& stateOf(png_structp png) { return *static_cast<WriteState*>(png_get_io_ptr(png)); }
-
-// libpng's error handler must not return: back to the setjmp in writePng.
+// libpng's error handler must not return: back to the setjmp in encodePng.
 // Nothing with a destructor lives in the frames it jumps over.
 [[noreturn]] void onPngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 
 // Warnings change nothing in the picture written; they are dropped.
 void onPngWarning(png_structp, png_const_charp) {}
 
-void writeBytes(png_structp png, png_bytep data, png_size_t length) {
-  WriteState& state = stateOf(png);
-  if (std::fwrite(data, 1, length, state.out) != length) {
-    if (!state.error) state.error = errno;
-    png_error(png, "write failed");
+// The encoded bytes go to memory; the file is written from there.
+void appendBytes(png_structp png, png_bytep data, png_size_t length) {
+  auto& bytes = *static_cast<std::string*>(png_get_io_ptr(png));
+  bool appended = true;
+  try {
+    bytes.append(reinterpret_cast<const char*>(data), length);
+  } catch (...) {
+    appended = false;
   }
+  if (!appended) png_error(png, "out of memory");
 }
 
-void flushBytes(png_structp png) {
-  WriteState& state = stateOf(png);
-  if (std::fflush(state.out) != 0) {
-    if (!state.error) state.error = errno;
-    png_error(png, "flush failed");
-  }
-}
+void flushNothing(png_structp) {}
 
-// Writes the picture to an open file; false on any libpng or write error.
-bool writePng(WriteState& state, const std::vector<std::uint8_t>& picture) {
+// The picture as PNG bytes; false on any libpng error. libpng's own messages
+// are never printed.
+bool encodePng(const std::vector<std::uint8_t>& picture, std::string& bytes) {
   png_structp png =
       png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, onPngError, onPngWarning);
   if (!png) return false;
@@ -60,7 +50,7 @@ bool writePng(WriteState& state, const std::vector<std::uint8_t>& picture) {
     png_destroy_write_struct(&png, &info);
     return false;
   }
-  png_set_write_fn(png, &state, writeBytes, flushBytes);
+  png_set_write_fn(png, &bytes, appendBytes, flushNothing);
   png_set_IHDR(png, info, Screen::WIDTH, Screen::HEIGHT, 8, PNG_COLOR_TYPE_PALETTE,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_color palette[PALETTE.size()];
@@ -79,50 +69,26 @@ bool writePng(WriteState& state, const std::vector<std::uint8_t>& picture) {
   return true;
 }
 
-// The reason of a failed write in the words of the program's file errors.
-std::string reasonOf(int error) {
-  switch (error) {
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-      return std::string(errors::DISK_FULL);
-    case EACCES:
-    case EPERM:
-    case EROFS:
-      return std::string(errors::PERMISSION_DENIED);
-    case ENOENT:
-    case ENOTDIR:
-      return std::string(errors::PATH_NOT_FOUND);
-    default:
-      return std::string(errors::DEVICE_IO_ERROR);
-  }
-}
-
 }  // namespace
 
 bool writeScreenPng(const Screen& screen, const std::string& path, std::string* reason) {
-  const std::vector<std::uint8_t> picture = screenPicture(screen);
-  // Written beside the target and renamed over it, so a reader never sees
-  // half a picture and a failed write leaves the old one.
-  const std::string temporary = path + ".tmp";
-  WriteState state;
-  state.out = std::fopen(temporary.c_str(), "wb");
-  if (!state.out) {
-    if (reason) *reason = reasonOf(errno);
+  std::string bytes;
+  if (!encodePng(screenPicture(screen), bytes)) {
+    if (reason) *reason = std::string(errors::DEVICE_IO_ERROR);
     return false;
   }
-  bool ok = writePng(state, picture);
-  const auto failed = [&](bool callOk) {
-    if (!callOk && !state.error) state.error = errno;
-    return callOk;
-  };
-  ok = failed(std::fflush(state.out) == 0) && ok;
-  ok = failed(fsync(fileno(state.out)) == 0) && ok;
-  ok = failed(std::fclose(state.out) == 0) && ok;
-  if (ok) ok = failed(std::rename(temporary.c_str(), path.c_str()) == 0);
-  if (!ok) std::remove(temporary.c_str());
-  if (!ok && reason) *reason = reasonOf(state.error);
-  return ok;
+  // Replaced as the element file is: written beside the target and renamed
+  // over it, so a reader never sees half a picture and a failed write
+  // leaves the old one. The file layer's error names the reason.
+  try {
+    OutputFile file = openOutputReplacing(path);
+    writeBytes(file, bytes);
+    closeOutput(file);
+  } catch (const RunTimeError& error) {
+    if (reason) *reason = error.text;
+    return false;
+  }
+  return true;
 }
 
 }  // namespace korvel
