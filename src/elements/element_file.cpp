@@ -5,6 +5,7 @@
 #include "elements/engine.h"
 #include "elements/field_text.h"
 #include "textio/pc.h"
+#include "textio/run_time_error.h"
 #include "textio/text_rules.h"
 
 namespace korvel {
@@ -71,28 +72,33 @@ void addRecord(std::string& text, const ElementSet& set) {
   addLine(text, "");
 }
 
-}  // namespace
-
-Double readLabelValue(InputFile& file) { return parseNumber(fields::afterColon(readLine(file))); }
-
-void readElementFile(Pc& pc, ElementTable& table, InputFile& file) {
-  const TextSink console = TextSink::of(pc);
+// The reader: every line that is not empty is shown on `echo`; with `pc`, a
+// typed Ctrl-C is honoured now and then.
+void readRecords(InputFile& file, ElementTable& table, TextSink echo, Pc* pc) {
   int loaded = 0;
   long nextBreakCheck = file.lineNumber + LINES_BETWEEN_BREAK_CHECKS;
   while (!atEnd(file) && loaded != MAX_RECORDS) {
-    if (file.lineNumber >= nextBreakCheck) {
-      honourBreak(pc);
+    if (pc && file.lineNumber >= nextBreakCheck) {
+      honourBreak(*pc);
       nextBreakCheck = file.lineNumber + LINES_BETWEEN_BREAK_CHECKS;
     }
     const std::string line = readLine(file);
     if (!line.empty()) {
-      printLine(console, line);
+      printLine(echo, line);
     }
     if (capitalise(left(line, 10)) != "SATELLITE:") continue;
     readRecord(file, line, table.slots[static_cast<std::size_t>(loaded + 1)]);
     ++loaded;
   }
   table.count = loaded;
+}
+
+}  // namespace
+
+Double readLabelValue(InputFile& file) { return parseNumber(fields::afterColon(readLine(file))); }
+
+void readElementFile(Pc& pc, ElementTable& table, InputFile& file) {
+  readRecords(file, table, TextSink::of(pc), &pc);
 }
 
 void loadElementFile(Pc& pc, ElementTable& table) {
@@ -107,10 +113,27 @@ std::string elementFileText(const ElementTable& table) {
   return text;
 }
 
+std::string checkedElementFileText(const ElementTable& table) {
+  const std::string text = elementFileText(table);
+  // A value at the very top of its range (a mean motion of 1.7976931348623157E308
+  // reads in) can round past the range in its saved form, which the reader
+  // then refuses with "Overflow": such a file would end the program at
+  // every start. The text is read back as the next start will read it.
+  InputFile saved = inputFromBytes(ELEMENT_FILE, text);
+  ElementTable readBack;
+  try {
+    readRecords(saved, readBack, TextSink{}, nullptr);
+  } catch (const RunTimeError& error) {
+    throw RunTimeError{error.text, error.location, std::string(ELEMENT_FILE),
+                       "its new contents would not load; the old file is kept"};
+  }
+  return text;
+}
+
 void writeElementFile(const ElementTable& table) {
   // The new contents go to a temporary file that replaces KORVEL.ORB only
   // once it is complete; a failed save leaves the old file as it was.
-  const std::string text = elementFileText(table);
+  const std::string text = checkedElementFileText(table);
   OutputFile file = openOutputReplacing(ELEMENT_FILE);
   writeBytes(file, text);
   closeOutput(file);

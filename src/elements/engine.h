@@ -66,8 +66,12 @@ void listSatellites(Pc& pc, const ElementTable& table);
 void prepareElementTable(ElementTable& table);
 // The element-file reader over an open file (loadElementFile without the open).
 void readElementFile(Pc& pc, ElementTable& table, InputFile& file);
-// The bytes writeElementFile writes for the table.
+// The bytes of the element file of the table.
 std::string elementFileText(const ElementTable& table);
+// The bytes writeElementFile writes: elementFileText once it has been read
+// back through the element-file reader. Text that would not load ends the
+// program with the reader's error, naming KORVEL.ORB.
+std::string checkedElementFileText(const ElementTable& table);
 // The next line's number, read from two characters after its first colon.
 Double readLabelValue(InputFile& file);
 // The scan of an open two-line element file (the import without its prompts

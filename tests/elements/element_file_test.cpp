@@ -294,6 +294,53 @@ TEST(ElementFile, FailedSaveKeepsTheOldFile) {
   EXPECT_EQ(w.files(), std::vector<std::string>{"KORVEL.ORB"});
 }
 
+// A value that loads but whose saved form rounds past the range of its kind
+// would make a file that ends the program at every start: such a save ends
+// with the reader's error about KORVEL.ORB and keeps the old file.
+TEST(ElementFile, SaveThatWouldNotLoadBackKeepsTheOldFile) {
+  struct Case {
+    const char* line;        // the record line as the old file holds it
+    const char* savedForm;   // the value as the save would write it
+  } const cases[] = {
+      {"Mean Motion:     1.7976931348623157E308 ", "1.797693134862316D+308"},
+      {"Decay Rate:     -1.7976931348623157E308 ", "-1.797693134862316D+308"},
+      {"Epoch time:      081.7976931348623157E308", "1.797693134862316D+308"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    Workspace w;
+    std::string old = ISS_RECORD;
+    const std::string label = std::string(c.line).substr(0, 11);
+    const std::size_t at = old.find(label);
+    old.replace(at, old.find("\r\n", at) - at, c.line);
+    Workspace::writeFile("KORVEL.ORB", old);
+    ElementTable table = builtInTable();
+    InputFile file = openInput("KORVEL.ORB");
+    readElementFile(w.pc, table, file);
+    ASSERT_EQ(table.count, 1);
+    EXPECT_NE(elementFileText(table).find(c.savedForm), std::string::npos);
+
+    RunTimeError error;
+    try {
+      writeElementFile(table);
+    } catch (const RunTimeError& e) {
+      error = e;
+    }
+    EXPECT_EQ(error.text, "Overflow");
+    EXPECT_EQ(error.file, "KORVEL.ORB");
+    EXPECT_EQ(Workspace::readFile("KORVEL.ORB"), old);
+    EXPECT_EQ(w.files(), std::vector<std::string>{"KORVEL.ORB"});
+  }
+  // A value at the top of the Single range keeps its saved form in range.
+  Workspace w;
+  ElementTable table = builtInTable();
+  table.slots[1] = issSet();
+  table.slots[1].inclination = 3.4028235e38f;
+  writeElementFile(table);
+  EXPECT_NE(Workspace::readFile("KORVEL.ORB").find("Inclination:     3.402823E+38 "),
+            std::string::npos);
+}
+
 TEST(ElementFile, SaveOverADirectoryFailsAndLeavesNoTemporary) {
   Workspace w;
   // The new file is complete but cannot take the place of a directory.
