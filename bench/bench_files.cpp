@@ -12,6 +12,7 @@
 #include <string>
 
 #include "elements/engine.h"
+#include "elements/two_line_import.h"
 #include "support/iss_record.h"
 #include "textio/pc.h"
 

@@ -4,8 +4,11 @@
 
 #include <vector>
 
+#include "textio/number_text.h"
+#include "textio/parse_number.h"
 #include "textio/pc.h"
-#include "textio/text_rules.h"
+#include "textio/print_layout.h"
+#include "textio/using_field.h"
 
 namespace korvel {
 namespace {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "elements/element_file.h"
 #include "fuzz_checks.h"
 #include "textio/files.h"
 #include "textio/run_time_error.h"

@@ -11,8 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "elements/element_set.h"
 #include "elements/engine.h"
+#include "elements/satellite_list.h"
+#include "orbit/element_set.h"
 #include "textio/files.h"
 #include "textio/pc.h"
 #include "textio/run_time_error.h"

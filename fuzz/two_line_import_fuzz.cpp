@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "elements/two_line_import.h"
 #include "fuzz_checks.h"
 #include "textio/files.h"
-#include "textio/text_rules.h"
+#include "textio/parse_number.h"
 
 namespace {
 

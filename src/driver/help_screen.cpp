@@ -1,9 +1,12 @@
+// The help screen: what the program does, where its files come from.
+#include "driver/help_screen.h"
+
 #include <array>
+#include <string>
 #include <string_view>
 
-#include "driver/program.h"
 #include "textio/pc.h"
-#include "textio/text_rules.h"
+#include "textio/print_layout.h"
 
 namespace korvel {
 

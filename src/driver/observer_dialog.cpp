@@ -1,6 +1,10 @@
-#include "driver/program.h"
+#include "driver/observer_dialog.h"
+
+#include "textio/parse_number.h"
 #include "textio/pc.h"
-#include "textio/text_rules.h"
+#include "textio/print_layout.h"
+#include "textio/prompt.h"
+#include "textio/string_helpers.h"
 
 namespace korvel {
 

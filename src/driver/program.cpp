@@ -2,14 +2,20 @@
 
 #include <optional>
 
+#include "driver/help_screen.h"
+#include "driver/observer_dialog.h"
 #include "driver/stale_elements.h"
+#include "fence/end_notices.h"
 #include "fence/plot.h"
 #include "fence/report.h"
 #include "fence/search.h"
 #include "textio/devices/png_writer.h"
 #include "textio/files.h"
+#include "textio/parse_number.h"
 #include "textio/pc.h"
-#include "textio/text_rules.h"
+#include "textio/print_layout.h"
+#include "textio/prompt.h"
+#include "textio/string_helpers.h"
 
 namespace korvel {
 
@@ -91,8 +97,8 @@ void runOnce(Pc& pc, Program& program, OutputMode mode) {
   run.observer = &observer;
   run.report = report ? &*report : nullptr;
   if (mode == OutputMode::Plot) {
-    run.elevationScale = drawPlotFrame(pc, program.observer.latitude, program.observer.longitude,
-                                       program.objectName, program.secondarySite.name);
+    drawPlotFrame(pc, observer.latitude, observer.longitude, program.objectName,
+                  program.secondarySite.name);
     if (!staleNote.empty()) plotNote(pc, staleNote);
   } else {
     if (!staleNote.empty()) printLine(console, staleNote);

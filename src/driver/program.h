@@ -4,7 +4,9 @@
 #include <string>
 
 #include "elements/engine.h"
+#include "fence/output_mode.h"
 #include "fence/sites.h"
+#include "fence/step_rule.h"
 #include "textio/numbers.h"
 
 namespace korvel {
@@ -27,9 +29,6 @@ struct Program {
 void runProgram(Pc& pc, Program& program);
 
 // The pieces, for tests.
-void showHelpScreen(Pc& pc);
-// The observer dialog; `freshAnswer` gets the last answer unchanged.
-ObserverSite askObserverSite(Pc& pc, std::string& freshAnswer);
 // The secondary transmitter for an observer longitude (degrees west).
 FenceSite chooseSecondarySite(Single observerLongitude);
 // The mode of a menu answer; false when the answer quits.

@@ -5,8 +5,9 @@
 #include "elements/engine.h"
 #include "orbit/propagation.h"
 #include "orbit/time_base.h"
+#include "textio/number_text.h"
 #include "textio/pc.h"
-#include "textio/text_rules.h"
+#include "textio/string_helpers.h"
 
 namespace korvel {
 

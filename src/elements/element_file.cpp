@@ -1,12 +1,17 @@
 // KORVEL.ORB, the element file: labelled thirteen-line records, read once at
 // the first computation and written back on request after an import.
+#include "elements/element_file.h"
+
 #include <string>
 
-#include "elements/engine.h"
 #include "elements/field_text.h"
+#include "textio/number_text.h"
+#include "textio/parse_number.h"
 #include "textio/pc.h"
+#include "textio/print_layout.h"
+#include "textio/prompt.h"
 #include "textio/run_time_error.h"
-#include "textio/text_rules.h"
+#include "textio/string_helpers.h"
 
 namespace korvel {
 

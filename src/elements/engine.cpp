@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "elements/element_file.h"
+#include "elements/satellite_list.h"
+#include "elements/two_line_import.h"
 #include "textio/pc.h"
 
 namespace korvel {

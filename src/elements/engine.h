@@ -6,9 +6,8 @@
 
 #include <string>
 
-#include "elements/element_set.h"
+#include "orbit/element_set.h"
 #include "orbit/look_angles.h"
-#include "textio/files.h"
 #include "textio/numbers.h"
 
 namespace korvel {
@@ -54,29 +53,8 @@ EngineResult callEngine(Pc& pc, SatelliteEngine& engine, EngineOperation operati
 // The slot a satellite number names (nearest whole, halves to even), or -1.
 int slotOf(Double satelliteNumber);
 
-// Parts of the engine's operations (element file, import, list).
-void loadElementFile(Pc& pc, ElementTable& table);
-void writeElementFile(const ElementTable& table);
-void askSaveElementFile(Pc& pc, const ElementTable& table);
-void importTwoLineFile(Pc& pc, ElementTable& table, int searchLimit, const std::string& objectName);
-void listSatellites(Pc& pc, const ElementTable& table);
-
 // The built-in contents of a new table: the geostationary object in slot 29,
 // the default catalogue numbers of slots 1 to 3, count 1.
 void prepareElementTable(ElementTable& table);
-// The element-file reader over an open file (loadElementFile without the open).
-void readElementFile(Pc& pc, ElementTable& table, InputFile& file);
-// The bytes of the element file of the table.
-std::string elementFileText(const ElementTable& table);
-// The bytes writeElementFile writes: elementFileText once it has been read
-// back through the element-file reader. Text that would not load ends the
-// program with the reader's error, naming KORVEL.ORB.
-std::string checkedElementFileText(const ElementTable& table);
-// The next line's number, read from two characters after its first colon.
-Double readLabelValue(InputFile& file);
-// The scan of an open two-line element file (the import without its prompts
-// and the save question).
-void scanTwoLineFile(Pc& pc, ElementTable& table, int searchLimit, const std::string& objectName,
-                     InputFile& file);
 
 }  // namespace korvel

@@ -6,8 +6,9 @@
 #include <string_view>
 
 #include "textio/numbers.h"
+#include "textio/parse_number.h"
 #include "textio/run_time_error.h"
-#include "textio/text_rules.h"
+#include "textio/string_helpers.h"
 
 namespace korvel::fields {
 

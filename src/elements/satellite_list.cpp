@@ -1,12 +1,17 @@
 // The satellite list: one numbered row per loaded element set, under a
 // header that shows today's day of the year.
+#include "elements/satellite_list.h"
+
 #include <string>
 
-#include "elements/engine.h"
 #include "textio/clock.h"
+#include "textio/number_text.h"
+#include "textio/parse_number.h"
 #include "textio/pc.h"
+#include "textio/print_layout.h"
 #include "textio/screen.h"
-#include "textio/text_rules.h"
+#include "textio/string_helpers.h"
+#include "textio/using_field.h"
 
 namespace korvel {
 

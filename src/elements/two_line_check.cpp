@@ -1,7 +1,7 @@
 // The checks of a two-line element set before the import applies it.
 #include "elements/two_line_check.h"
 
-#include "textio/text_rules.h"
+#include "textio/parse_number.h"
 
 namespace korvel {
 

@@ -1,14 +1,19 @@
 // The NASA two-line element import: refreshes the orbital elements of the
 // slots whose catalogue numbers a two-line file holds, then offers to save.
+#include "elements/two_line_import.h"
+
 #include <algorithm>
 #include <string>
 
-#include "elements/engine.h"
+#include "elements/element_file.h"
 #include "elements/field_text.h"
 #include "elements/two_line_check.h"
+#include "textio/parse_number.h"
 #include "textio/pc.h"
+#include "textio/print_layout.h"
+#include "textio/prompt.h"
 #include "textio/screen.h"
-#include "textio/text_rules.h"
+#include "textio/string_helpers.h"
 
 namespace korvel {
 

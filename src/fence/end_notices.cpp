@@ -1,11 +1,15 @@
 // The notices that close a run of the search, and the lines that say why an
 // object's search ended before its time.
+#include "fence/end_notices.h"
+
 #include <string>
 
-#include "fence/search.h"
+#include "textio/number_text.h"
 #include "textio/pc.h"
+#include "textio/print_layout.h"
+#include "textio/prompt.h"
 #include "textio/screen.h"
-#include "textio/text_rules.h"
+#include "textio/string_helpers.h"
 
 namespace korvel {
 

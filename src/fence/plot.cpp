@@ -3,8 +3,9 @@
 #include <string>
 
 #include "textio/graphics.h"
+#include "textio/number_text.h"
 #include "textio/pc.h"
-#include "textio/text_rules.h"
+#include "textio/print_layout.h"
 
 namespace korvel {
 
@@ -16,8 +17,8 @@ constexpr Single ELEVATION_SCALE = 1.6f;  // pixels per degree of elevation
 Single azimuthX(Single azimuth) { return static_cast<Single>(1.6f * double{azimuth} + 8.0); }
 
 // Pixel row of an elevation (0 degrees on the axis at y = 144).
-Single elevationY(Single elevation, Single elevationScale) {
-  return static_cast<Single>(144.0 - double{elevationScale} * double{elevation});
+Single elevationY(Single elevation) {
+  return static_cast<Single>(144.0 - double{ELEVATION_SCALE} * double{elevation});
 }
 
 // Pixel row of a signal in dB (0 dB at the top, -36 dB on the axis).
@@ -30,8 +31,8 @@ void printAt(Pc& pc, int row, int column, std::string_view text) {
 
 }  // namespace
 
-Single drawPlotFrame(Pc& pc, Single observerLatitude, Single observerLongitude,
-                     std::string_view objectName, std::string_view secondaryName) {
+void drawPlotFrame(Pc& pc, Single observerLatitude, Single observerLongitude,
+                   std::string_view objectName, std::string_view secondaryName) {
   Screen& s = pc.screen;
   const TextSink console = TextSink::of(pc);
 
@@ -49,9 +50,8 @@ Single drawPlotFrame(Pc& pc, Single observerLatitude, Single observerLongitude,
     drawLine(s, x, 144, x, 1, 8);     // grid line
   }
 
-  const Single elevationScale = ELEVATION_SCALE;
   for (Single e = 0; e <= 90; e = static_cast<Single>(double{e} + 10.0)) {
-    const Single y = static_cast<Single>(double{elevationScale} * double{e});
+    const Single y = static_cast<Single>(double{ELEVATION_SCALE} * double{e});
     drawLine(s, 1, y, 640, y, 8);
     const int row = roundToWhole(19.0 - double{e} / 5.0);
     const std::string label = numberText(e);
@@ -101,19 +101,16 @@ Single drawPlotFrame(Pc& pc, Single observerLatitude, Single observerLongitude,
 
   locate(s, 25, 1);
   printItem(console, "Hit 'Q' at any time to STOP...");
-  return elevationScale;
 }
 
-void plotCrossingMarks(Pc& pc, Single observerAzimuth, Single observerElevation,
-                       Single fenceElevation, Single signalFence, Single signalSecondary,
-                       std::string_view objectName, Single elevationScale) {
+void plotCrossingMarks(Pc& pc, const Crossing& crossing) {
   Screen& s = pc.screen;
-  const Single x = azimuthX(observerAzimuth);
-  drawCircle(s, x, elevationY(observerElevation, elevationScale), 1, 12);
-  drawCircle(s, x, elevationY(fenceElevation, elevationScale), 1, 10);
-  drawCircle(s, x, signalY(signalFence), 1, 14);
-  drawCircle(s, x, signalY(signalSecondary), 1, 13);
-  printAt(pc, 1, 40, objectName);
+  const Single x = azimuthX(crossing.observer.azimuth);
+  drawCircle(s, x, elevationY(crossing.observer.elevation), 1, 12);
+  drawCircle(s, x, elevationY(crossing.fence.elevation), 1, 10);
+  drawCircle(s, x, signalY(crossing.signalFence), 1, 14);
+  drawCircle(s, x, signalY(crossing.signalSecondary), 1, 13);
+  printAt(pc, 1, 40, crossing.objectName);
 }
 
 void plotNote(Pc& pc, std::string_view text) {

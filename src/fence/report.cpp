@@ -2,9 +2,13 @@
 
 #include <cmath>
 
+#include "fence/step_rule.h"
 #include "textio/clock.h"
+#include "textio/number_text.h"
+#include "textio/parse_number.h"
 #include "textio/pc.h"
-#include "textio/text_rules.h"
+#include "textio/print_layout.h"
+#include "textio/string_helpers.h"
 
 namespace korvel {
 

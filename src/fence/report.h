@@ -3,9 +3,11 @@
 
 #include <string>
 
-#include "fence/search.h"
-#include "fence/sites.h"
+#include "fence/crossing.h"
+#include "fence/output_mode.h"
+#include "textio/clock.h"
 #include "textio/files.h"
+#include "textio/numbers.h"
 
 namespace korvel {
 

@@ -2,13 +2,16 @@
 
 #include <optional>
 
+#include "fence/end_notices.h"
 #include "fence/plot.h"
 #include "fence/report.h"
+#include "fence/signal.h"
 #include "fence/step_rule.h"
 #include "orbit/propagation.h"
 #include "orbit/time_base.h"
 #include "textio/pc.h"
-#include "textio/text_rules.h"
+#include "textio/print_layout.h"
+#include "textio/string_helpers.h"
 
 namespace korvel {
 
@@ -130,8 +133,7 @@ SearchEnd runSearch(Pc& pc, SatelliteEngine& engine, const SearchRun& run, Singl
     c.signalSecondary = signalDb(c.secondary.range, c.observer.range);
 
     if (run.mode == OutputMode::Plot) {
-      plotCrossingMarks(pc, c.observer.azimuth, c.observer.elevation, c.fence.elevation,
-                        c.signalFence, c.signalSecondary, objectName, run.elevationScale);
+      plotCrossingMarks(pc, c);
     } else {
       writeReportRow(pc, run.mode, run.report, c);
     }

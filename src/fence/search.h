@@ -5,6 +5,8 @@
 #include <string>
 
 #include "elements/engine.h"
+#include "fence/crossing.h"
+#include "fence/output_mode.h"
 #include "fence/sites.h"
 #include "textio/files.h"
 #include "textio/numbers.h"
@@ -13,20 +15,10 @@ namespace korvel {
 
 struct Pc;
 
+// Counted steps without a visible crossing that end a search, and the count
+// that marks the end of the list in Next mode.
 inline constexpr int STEP_LIMIT = 5000;
 inline constexpr int END_OF_LIST = 9000;
-inline constexpr Single NEAR_STEP = 2e-5f;
-inline constexpr Single FINE_STEP = 5e-6f;
-
-struct Crossing {
-  std::string objectName;
-  Single timeOffset = 0;
-  LookAngles fence{0, 0, 0};
-  LookAngles observer{0, 0, 0};
-  LookAngles secondary{0, 0, 0};
-  Single signalFence = 0;      // dB, via the fence transmitter
-  Single signalSecondary = 0;  // dB, via the secondary transmitter
-};
 
 // Everything one run of the search works with.
 struct SearchRun {
@@ -35,7 +27,6 @@ struct SearchRun {
   const FenceSite* secondarySite = nullptr;
   const ObserverSite* observer = nullptr;
   OutputFile* report = nullptr;  // KORVEL.OUT in File mode
-  Single elevationScale = 1.6f;  // from the plot frame
 };
 
 // How the search ended.
@@ -61,24 +52,5 @@ SearchEnd runSearch(Pc& pc, SatelliteEngine& engine, const SearchRun& run, Singl
 SearchEnd searchCrossings(Pc& pc, SatelliteEngine& engine, const SearchRun& run,
                           Single& satelliteNumber, Single& timeOffset, Single& searchStep,
                           std::string& objectName);
-
-// Signal estimate in dB of the two ranges (km).
-Single signalDb(Single rangeA, Single rangeB);
-
-// A notice from row 24, below whatever the run showed: an empty line, the
-// text (when there is one), then, with `prompt`, "Hit ENTER to continue" and
-// its answer, which is dropped.
-void runNotice(Pc& pc, const std::string& text, bool prompt = true);
-// The closing notice of an end, with "Hit ENTER to continue" (nothing after
-// the "Q" key).
-void endOfSearchNotice(Pc& pc, SearchEnd end, Single satelliteNumber,
-                       const std::string& objectName);
-// The closing notice of a run without (further) visible crossings.
-void noVisibilityNotice(Pc& pc, int count, const std::string& objectName);
-// The notice for a satellite the engine cannot compute.
-void notComputableNotice(Pc& pc, Single satelliteNumber);
-// The line that tells why an object's search ended early (Stalled, Decayed
-// or NoLongerComputable).
-std::string searchStopText(SearchEnd end, const std::string& objectName);
 
 }  // namespace korvel

@@ -2,9 +2,6 @@
 
 #include <cmath>
 
-#include "fence/search.h"
-#include "fence/sites.h"
-
 namespace korvel {
 
 Single decibelsOfRatio(Single ratio) {

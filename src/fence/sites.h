@@ -23,9 +23,4 @@ inline const FenceSite FENCE_TRANSMITTER{"", 33.54f, 98.76f};
 inline const FenceSite JORDAN_ALA{"Jordan Ala", 32.65f, 86.25f};
 inline const FenceSite GILA_RIVER{"Gila River AZ", 33.1f, 112.0f};
 
-inline constexpr Single ONE_MINUTE = 0.0006944f;
-inline constexpr Single SIGNAL_CONSTANT = 2.2e10f;
-
-enum class OutputMode { Screen, File, Next, Plot };
-
 }  // namespace korvel

@@ -1,8 +1,5 @@
 #include "fence/step_rule.h"
 
-#include "fence/search.h"
-#include "fence/sites.h"
-
 namespace korvel {
 
 namespace {

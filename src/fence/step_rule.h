@@ -7,6 +7,12 @@
 
 namespace korvel {
 
+// The steps of the search's time offset, days: about a minute, 1.7 s near
+// the fence, 0.43 s where the object stands in the fine band.
+inline constexpr Single ONE_MINUTE = 0.0006944f;
+inline constexpr Single NEAR_STEP = 2e-5f;
+inline constexpr Single FINE_STEP = 5e-6f;
+
 struct StepDecision {
   Single nextStep;  // days
   bool counted;     // the fence elevation is above the floor

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "elements/element_set.h"
+#include "orbit/element_set.h"
 #include "textio/numbers.h"
 
 namespace korvel {

@@ -15,7 +15,9 @@
 #include <cmath>
 #include <string>
 
-#include "textio/text_rules.h"
+#include "textio/number_text.h"
+#include "textio/parse_number.h"
+#include "textio/string_helpers.h"
 
 namespace korvel {
 

@@ -1,7 +1,5 @@
 #include "textio/font8x8.h"
 
-#include "textio/graphics.h"
-
 namespace korvel {
 
 namespace {
@@ -927,17 +925,5 @@ constexpr std::array<Glyph, 256> FONT = makeFont();
 }  // namespace
 
 const std::array<std::uint8_t, 8>& glyphRows(std::uint8_t code) { return FONT[code]; }
-
-std::vector<std::uint8_t> screenPicture(const Screen& s) {
-  if (s.graphics && s.pixels.size() == static_cast<std::size_t>(Screen::WIDTH * Screen::HEIGHT))
-    return s.pixels;
-  Screen painted;
-  painted.rows = s.rows;
-  painted.graphics = true;
-  painted.pixels.assign(Screen::WIDTH * Screen::HEIGHT, 0);
-  for (int r = 1; r <= Screen::ROWS; ++r)
-    for (int c = 1; c <= Screen::COLUMNS; ++c) paintCell(painted, r, c);
-  return std::move(painted.pixels);
-}
 
 }  // namespace korvel

@@ -1,5 +1,6 @@
-// The graphics mode of the screen model: a 640x200 framebuffer of 16
-// colours sharing the console's 80x25 text grid of 8x8 cells.
+// Drawing in the graphics mode of the screen model: lines, boxes and
+// circles on the 640x200 framebuffer of 16 colours, which shares the
+// console's 80x25 text grid of 8x8 cells.
 #pragma once
 
 #include "textio/numbers.h"
@@ -15,13 +16,5 @@ void drawLine(Screen& s, Single x1, Single y1, Single x2, Single y2, int colour)
 void drawBox(Screen& s, Single x1, Single y1, Single x2, Single y2, int colour);
 // Circle outline; the vertical radius is scaled by the screen's aspect ratio.
 void drawCircle(Screen& s, Single x, Single y, Single radius, int colour);
-// Colour of one pixel, or -1 outside the screen (tests and views).
-int pixelAt(const Screen& s, int x, int y);
-
-// Hooks of the screen model in graphics mode: paint a text cell's glyph in
-// its colour, and move the pixels of text rows 1 to 24 up by 8 lines.
-void paintCell(Screen& s, int row, int column);
-void scrollPixels(Screen& s);
-void clearPixels(Screen& s);
 
 }  // namespace korvel

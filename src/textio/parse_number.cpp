@@ -1,10 +1,11 @@
+#include "textio/parse_number.h"
+
 #include <charconv>
 #include <cmath>
 #include <string>
 #include <system_error>
 
 #include "textio/run_time_error.h"
-#include "textio/text_rules.h"
 
 namespace korvel {
 

@@ -1,5 +1,7 @@
+#include "textio/print_layout.h"
+
+#include "textio/number_text.h"
 #include "textio/pc.h"
-#include "textio/text_rules.h"
 
 namespace korvel {
 

@@ -1,9 +1,10 @@
+#include "textio/prompt.h"
+
 #include <vector>
 
-#include "textio/graphics.h"
+#include "textio/framebuffer.h"
 #include "textio/pc.h"
 #include "textio/run_time_error.h"
-#include "textio/text_rules.h"
 
 namespace korvel {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "textio/graphics.h"
+#include "textio/framebuffer.h"
 
 namespace korvel {
 

@@ -1,7 +1,8 @@
+#include "textio/string_helpers.h"
+
 #include <algorithm>
 
 #include "textio/run_time_error.h"
-#include "textio/text_rules.h"
 
 namespace korvel {
 

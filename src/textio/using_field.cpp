@@ -1,7 +1,8 @@
+#include "textio/using_field.h"
+
 #include <string>
 
 #include "textio/digit_form.h"
-#include "textio/text_rules.h"
 
 namespace korvel {
 

@@ -7,8 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "elements/workspace.h"
-#include "textio/text_rules.h"
+#include "elements/element_file.h"
+#include "support/workspace.h"
+#include "textio/string_helpers.h"
 
 namespace korvel::testing {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "elements/workspace.h"
+#include "support/workspace.h"
 
 namespace korvel::testing {
 namespace {

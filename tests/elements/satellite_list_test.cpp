@@ -1,7 +1,8 @@
 // The satellite list screen.
 #include <gtest/gtest.h>
 
-#include "elements/workspace.h"
+#include "elements/satellite_list.h"
+#include "support/workspace.h"
 
 namespace korvel::testing {
 namespace {

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "elements/element_file.h"
 #include "elements/two_line_check.h"
-#include "elements/workspace.h"
-#include "textio/text_rules.h"
+#include "elements/two_line_import.h"
+#include "support/workspace.h"
+#include "textio/string_helpers.h"
 
 namespace korvel::testing {
 namespace {

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "fence/step_rule.h"
 #include "support/headless_pc.h"
 #include "textio/pc.h"
 #include "textio/screen.h"

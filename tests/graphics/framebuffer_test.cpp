@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "textio/font8x8.h"
+#include "textio/framebuffer.h"
 #include "textio/graphics.h"
 #include "textio/screen.h"
 

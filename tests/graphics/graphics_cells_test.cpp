@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "textio/devices/cell_view.h"
+#include "textio/devices/graphics_cells.h"
 #include "textio/graphics.h"
 
 namespace korvel {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "fence/plot.h"
-#include "textio/graphics.h"
-#include "textio/headless.h"
+#include "support/scripted_device.h"
+#include "textio/framebuffer.h"
 #include "textio/pc.h"
 
 namespace korvel {
@@ -30,12 +30,25 @@ std::vector<std::string> rowsOf(const std::vector<Placed>& placed) {
   return rows;
 }
 
+// The crossing whose marks the plot draws: the observer's azimuth and
+// elevation, the fence elevation and the two signals.
+Crossing crossingOf(Single azimuth, Single observerEl, Single fenceEl, Single sigFence,
+                    Single sigSecondary, const std::string& name = "ISS  ") {
+  Crossing c;
+  c.objectName = name;
+  c.observer = {azimuth, observerEl, 1000};
+  c.fence = {91.5f, fenceEl, 1000};
+  c.signalFence = sigFence;
+  c.signalSecondary = sigSecondary;
+  return c;
+}
+
 class PlotTest : public ::testing::Test {
  protected:
   PlotTest() { pc.device = &device; }
-  Single frame(Single latitude = 39, Single longitude = 76.5f, std::string_view name = "ISS  ",
-               std::string_view secondary = "Jordan Ala") {
-    return drawPlotFrame(pc, latitude, longitude, name, secondary);
+  void frame(Single latitude = 39, Single longitude = 76.5f, std::string_view name = "ISS  ",
+             std::string_view secondary = "Jordan Ala") {
+    drawPlotFrame(pc, latitude, longitude, name, secondary);
   }
   int pixel(int x, int y) const { return pixelAt(pc.screen, x, y); }
   int colourAt(int row, int column) const {
@@ -73,7 +86,7 @@ std::vector<Placed> frameTexts() {
 }
 
 TEST_F(PlotTest, FrameTextsStandInTheirRowsColumnsAndColours) {
-  EXPECT_EQ(frame(), 1.6f);
+  frame();
   EXPECT_TRUE(pc.screen.graphics);
   const std::vector<Placed> placed = frameTexts();
   const std::vector<std::string> rows = rowsOf(placed);
@@ -146,7 +159,6 @@ TEST_F(PlotTest, FramePixels) {
 }
 
 TEST_F(PlotTest, CrossingMarks) {
-  const Single scale = frame();
   // Only one mark of each case lands on the screen: the others go far above.
   const Single away = 100;  // dB above 0: y = -400
   const Single high = 200;  // degrees: y = -176
@@ -168,7 +180,7 @@ TEST_F(PlotTest, CrossingMarks) {
   };
   for (const Case& c : cases) {
     frame();
-    plotCrossingMarks(pc, c.azimuth, c.observerEl, c.fenceEl, c.sigFence, c.sigSecondary, "ISS  ", scale);
+    plotCrossingMarks(pc, crossingOf(c.azimuth, c.observerEl, c.fenceEl, c.sigFence, c.sigSecondary));
     for (int dx = -1; dx <= 1; ++dx) EXPECT_EQ(pixel(c.x + dx, c.y), c.colour) << c.what << " dx " << dx;
     EXPECT_NE(pixel(c.x - 2, c.y), c.colour) << c.what;
     EXPECT_NE(pixel(c.x + 2, c.y), c.colour) << c.what;
@@ -182,16 +194,16 @@ TEST_F(PlotTest, CrossingMarks) {
 }
 
 TEST_F(PlotTest, MarksOffTheScreenAreNotDrawn) {
-  const Single scale = frame();
+  frame();
   const std::vector<std::uint8_t> before = pc.screen.pixels;
   // 0.2 dB is y = -1, -49.9 dB is y = 200
-  plotCrossingMarks(pc, 47, 200, 200, 0.2f, -49.9f, "ISS  ", scale);
+  plotCrossingMarks(pc, crossingOf(47, 200, 200, 0.2f, -49.9f));
   EXPECT_EQ(pc.screen.pixels, before);
 }
 
 TEST_F(PlotTest, FourMarksAndTheNameOfOneCrossing) {
-  const Single scale = frame();
-  plotCrossingMarks(pc, 110, 31.25f, 60, -10.25f, -30, "AO-07", scale);
+  frame();
+  plotCrossingMarks(pc, crossingOf(110, 31.25f, 60, -10.25f, -30, "AO-07"));
   EXPECT_EQ(pixel(184, 94), 12);
   EXPECT_EQ(pixel(185, 48), 10);
   EXPECT_EQ(pixel(183, 41), 14);

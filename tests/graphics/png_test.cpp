@@ -17,10 +17,10 @@
 #include "support/headless_pc.h"
 #include "support/png_decode.h"
 #include "support/read_only_directory.h"
+#include "support/scripted_device.h"
 #include "textio/devices/png_writer.h"
 #include "textio/font8x8.h"
-#include "textio/graphics.h"
-#include "textio/headless.h"
+#include "textio/palette.h"
 #include "textio/pc.h"
 
 namespace korvel {
@@ -97,8 +97,14 @@ class StandardErrorCapture {
 };
 
 TEST_F(PngTest, PlotPictureDecodesToTheModelsPixels) {
-  const Single scale = drawPlotFrame(pc, 39, 76.5f, "ISS  ", "Jordan Ala");
-  plotCrossingMarks(pc, 110, 31.25f, 60, -10.25f, -30, "ISS  ", scale);
+  drawPlotFrame(pc, 39, 76.5f, "ISS  ", "Jordan Ala");
+  Crossing crossing;
+  crossing.objectName = "ISS  ";
+  crossing.observer = {110, 31.25f, 1000};
+  crossing.fence = {91.5f, 60, 1000};
+  crossing.signalFence = -10.25f;
+  crossing.signalSecondary = -30;
+  plotCrossingMarks(pc, crossing);
   // An older file of the name is replaced.
   std::ofstream(path()) << "old";
   ASSERT_TRUE(writeScreenPng(pc.screen, path()));

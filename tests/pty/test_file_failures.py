@@ -11,7 +11,7 @@ import sys
 import tempfile
 import unittest
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "support"))
 from korvel_pty import FIRST_PROMPT, MENU_PROMPT, Session, korvel_bin
 
 REPORT_END = "Hit any key to return to system"

@@ -10,7 +10,7 @@ import termios
 import time
 import unittest
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "support"))
 from korvel_pty import FIRST_PROMPT, HELP_FIRST_LINE, MENU_PROMPT, Session, answer_dialog, help_rows
 
 # The help rows after the first, up to the address line (row 20), and from

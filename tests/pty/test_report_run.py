@@ -6,7 +6,7 @@ import re
 import sys
 import unittest
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "support"))
 from korvel_pty import HELP_FIRST_LINE, ISS, MENU_PROMPT, Session, answer_dialog
 
 # A geostationary object on the far side of the Earth from the fence: it

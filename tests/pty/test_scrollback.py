@@ -7,7 +7,7 @@ import os
 import sys
 import unittest
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "support"))
 from korvel_pty import HELP_FIRST_LINE, MENU_PROMPT, Session, answer_dialog
 
 CONTINUE_PROMPT = "Hit ENTER to continue? "

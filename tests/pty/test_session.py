@@ -8,7 +8,7 @@ import subprocess
 import sys
 import unittest
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "support"))
 from korvel_pty import (FIRST_PROMPT, MENU_PROMPT, TIMEOUT, Session, answer_dialog, korvel_bin,
                         working_directory)
 

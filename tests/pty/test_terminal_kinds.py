@@ -8,7 +8,7 @@ import re
 import sys
 import unittest
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "support"))
 from korvel_pty import FIRST_PROMPT, MENU_PROMPT, ROWS, COLUMNS, Session, answer_dialog
 
 CONTINUE_PROMPT = "Hit ENTER to continue? "

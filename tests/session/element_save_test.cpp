@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "session/session.h"
+#include "support/session.h"
 
 namespace korvel {
 namespace {

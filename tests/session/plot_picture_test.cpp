@@ -7,12 +7,12 @@
 #include <optional>
 #include <string>
 
-#include "session/session.h"
 #include "support/file_size_limit.h"
 #include "support/iss_record.h"
 #include "support/png_decode.h"
 #include "support/read_only_directory.h"
-#include "textio/graphics.h"
+#include "support/session.h"
+#include "textio/framebuffer.h"
 
 namespace korvel {
 namespace {

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "session/session.h"
 #include "support/iss_record.h"
 #include "support/png_decode.h"
-#include "textio/graphics.h"
+#include "support/session.h"
+#include "textio/framebuffer.h"
 
 namespace korvel {
 namespace {

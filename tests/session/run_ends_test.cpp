@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "fence/search.h"
-#include "session/session.h"
+#include "support/session.h"
 
 namespace korvel {
 namespace {

@@ -2,7 +2,7 @@
 // prompt, the header, and the end of the run back at the menu.
 #include <gtest/gtest.h>
 
-#include "session/session.h"
+#include "support/session.h"
 
 namespace korvel {
 namespace {

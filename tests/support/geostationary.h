@@ -1,7 +1,7 @@
 // The built-in geostationary object of the element table, as tests build it.
 #pragma once
 
-#include "elements/element_set.h"
+#include "orbit/element_set.h"
 
 namespace korvel::testing {
 

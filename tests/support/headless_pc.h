@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "textio/headless.h"
+#include "support/scripted_device.h"
 #include "textio/pc.h"
 #include "textio/screen.h"
 

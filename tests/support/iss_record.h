@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "elements/element_set.h"
+#include "orbit/element_set.h"
 
 namespace korvel::testing {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "text_shape.h"
+#include "support/text_shape.h"
 #include "textio/clock.h"
 
 namespace korvel {

@@ -8,7 +8,7 @@
 #include <functional>
 #include <optional>
 
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 #include "textio/files.h"
 #include "textio/run_time_error.h"
 

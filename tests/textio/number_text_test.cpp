@@ -3,7 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "textio/text_rules.h"
+#include "textio/number_text.h"
+#include "textio/using_field.h"
 
 namespace korvel {
 namespace {

@@ -3,8 +3,9 @@
 #include <cmath>
 #include <limits>
 
+#include "textio/number_text.h"
+#include "textio/parse_number.h"
 #include "textio/run_time_error.h"
-#include "textio/text_rules.h"
 
 namespace korvel {
 namespace {

@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 #include "textio/pc.h"
-#include "textio/text_rules.h"
+#include "textio/print_layout.h"
+#include "textio/using_field.h"
 
 namespace korvel {
 namespace {

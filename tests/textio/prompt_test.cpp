@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "textio/headless.h"
+#include "support/scripted_device.h"
 #include "textio/pc.h"
+#include "textio/prompt.h"
 #include "textio/run_time_error.h"
-#include "textio/text_rules.h"
 
 namespace korvel {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "text_shape.h"
-#include "textio/headless.h"
+#include "support/scripted_device.h"
+#include "support/text_shape.h"
 #include "textio/pc.h"
 #include "textio/run_time_error.h"
 

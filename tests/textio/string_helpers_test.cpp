@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "textio/run_time_error.h"
-#include "textio/text_rules.h"
+#include "textio/string_helpers.h"
 
 namespace korvel {
 namespace {

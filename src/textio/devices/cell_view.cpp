@@ -1,5 +1,7 @@
 #include "textio/devices/cell_view.h"
 
+#include "textio/devices/graphics_cells.h"
+
 namespace korvel {
 
 ViewCell viewCell(const Screen& screen, int row, int column) {

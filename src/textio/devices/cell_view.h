@@ -19,11 +19,6 @@ struct ViewCell {
 
 // The view of cell (row, column), 1-based.
 ViewCell viewCell(const Screen& screen, int row, int column);
-// The view of a graphics cell without text: character graphics of its
-// 8x8 pixels, in the colour that matters most there (a mark's colour over
-// the white axis and labels, those over the grey grid; the commonest within
-// a rank).
-ViewCell graphicsViewCell(const Screen& screen, int row, int column);
 // UTF-8 of a code point.
 void appendUtf8(std::string& out, char32_t c);
 

@@ -4,10 +4,11 @@
 // colour: a colour wins over the greys and white over dark grey, so that a
 // small coloured mark on a grid line or the axis keeps its colour; within
 // one rank the commonest colour wins.
+#include "textio/devices/graphics_cells.h"
+
 #include <array>
 
-#include "textio/devices/cell_view.h"
-#include "textio/graphics.h"
+#include "textio/framebuffer.h"
 
 namespace korvel {
 

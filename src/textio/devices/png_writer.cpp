@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "textio/files.h"
-#include "textio/font8x8.h"
+#include "textio/palette.h"
 #include "textio/run_time_error.h"
+#include "textio/screen_picture.h"
 
 namespace korvel {
 

@@ -13,8 +13,9 @@
 
 #include "textio/devices/key_decoder.h"
 #include "textio/devices/terminal_view.h"
-#include "textio/font8x8.h"
+#include "textio/palette.h"
 #include "textio/run_time_error.h"
+#include "textio/screen_picture.h"
 
 namespace korvel {
 

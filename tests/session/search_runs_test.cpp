@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "fence/search.h"
-#include "session/session.h"
-#include "textio/text_rules.h"
+#include "fence/signal.h"
+#include "support/session.h"
+#include "textio/parse_number.h"
+#include "textio/string_helpers.h"
 
 namespace korvel {
 namespace {
