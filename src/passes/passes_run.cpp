@@ -1,0 +1,116 @@
+#include "passes/passes_run.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+
+#include "passes/calendar.h"
+#include "passes/element_sources.h"
+#include "passes/object_selection.h"
+#include "passes/parallel_search.h"
+#include "passes/printable_text.h"
+#include "passes/progress_bar.h"
+#include "passes/time_text.h"
+#include "passes/transmitter.h"
+
+namespace korvel::passes {
+
+namespace {
+
+constexpr std::string_view PREFIX = "korvel passes: ";
+// Object-days searched before their crossings are written out: bounds the
+// memory of long runs over large catalogues.
+constexpr double OBJECT_DAYS_PER_CHUNK = 20000;
+
+void line(std::FILE* f, std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), f);
+  std::fputc('\n', f);
+}
+
+std::string endNote(const TrackedObject& object, const ObjectEnd& end) {
+  const std::string who =
+      printable(object.name.empty() ? object.catalog : object.catalog + " " + object.name);
+  const std::string when = utcText(end.time);
+  if (end.end == SearchEnd::Decayed)
+    return std::string(PREFIX) + who + " has decayed by " + when + "; its search ends there";
+  return std::string(PREFIX) + who + " cannot be propagated at " + when +
+         "; its search ends there";
+}
+
+}  // namespace
+
+int runPasses(const PassesRequest& request, std::FILE* out, std::FILE* err, int errFd) {
+  std::vector<std::string> names = request.elementFiles;
+  if (names.empty()) {
+    std::string problem;
+    names = defaultElementFiles(".", problem);
+    if (names.empty()) {
+      line(err, problem);
+      return 1;
+    }
+  }
+  const ElementFiles files = readElementFiles(names);
+  for (const std::string& w : files.warnings) line(err, w);
+  if (!files.failure.empty()) {
+    line(err, files.failure);
+    return 1;
+  }
+
+  const double end = request.start + request.days * SECONDS_PER_DAY;
+  const Selection selection = selectObjects(files.records, request.satellites, request.model,
+                                            0.5 * (request.start + end));
+  for (const std::string& n : selection.notes) line(err, n);
+  const std::vector<TrackedObject>& objects = selection.objects;
+
+  const Transmitter& transmitter = fenceTransmitter();
+  const SearchSetup setup =
+      makeSearchSetup(transmitter, request.observer, request.minimumElevation);
+  OutputStream stream = outputStreamFor(
+      request.format, objects, {request.observer, request.start, end, request.minimumElevation});
+  std::string text = beginText(stream);
+  std::fwrite(text.data(), 1, text.size(), out);
+  std::fflush(out);
+
+  const std::size_t count = std::max<std::size_t>(objects.size(), 1);
+  const double chunkDays = std::max(1.0, OBJECT_DAYS_PER_CHUNK / static_cast<double>(count));
+  const auto chunks = static_cast<std::size_t>(std::ceil(request.days / chunkDays));
+  std::vector<char> ended(objects.size(), 0);
+  SearchProgress progress;
+  ProgressBar bar = progressBarOn(errFd);
+  auto draw = [&] {
+    showProgress(bar, progress.objectsDone / std::max<std::size_t>(chunks, 1), objects.size(),
+                 progress.crossingsFound);
+  };
+
+  for (std::size_t chunk = 0; chunk < chunks && !objects.empty(); ++chunk) {
+    const double from = request.start + static_cast<double>(chunk) * chunkDays * SECONDS_PER_DAY;
+    const double to = chunk + 1 == chunks ? end : std::min(end, from + chunkDays * SECONDS_PER_DAY);
+    const SearchResult result =
+        searchObjects(objects, ended, setup, from, to, request.threads, progress, draw);
+    text.clear();
+    for (const PassCrossing& c : result.crossings)
+      text += rowText(stream, outputRowOf(c, objects[c.object], transmitter.frequencyHz));
+    const bool barWasShown = bar.shown;
+    hideProgress(bar);
+    std::fwrite(text.data(), 1, text.size(), out);
+    std::fflush(out);
+    for (const ObjectEnd& e : result.ends) line(err, endNote(objects[e.object], e));
+    if (barWasShown) draw();
+  }
+  hideProgress(bar);
+
+  text = endText(stream);
+  std::fwrite(text.data(), 1, text.size(), out);
+  if (std::fflush(out) != 0 || std::ferror(out)) {
+    line(err, std::string(PREFIX) + "cannot write the output: " + std::strerror(errno));
+    return 1;
+  }
+  if (files.skipped > 0)
+    line(err, std::string(PREFIX) + std::to_string(files.skipped) +
+                  (files.skipped == 1 ? " two-line set" : " two-line sets") +
+                  " skipped (see the warnings above)");
+  return 0;
+}
+
+}  // namespace korvel::passes
