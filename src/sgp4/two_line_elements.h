@@ -40,8 +40,12 @@ int lineChecksum(std::string_view line);
 // One set from its lines (line ends already removed). Empty, with the
 // reason in `problem`, when the lines fail the checks: line 1 starts with
 // "1 " and line 2 with "2 ", both carry the same catalogue number, both
-// are at least 68 columns long, a checksum in column 69 matches, every
-// field reads as a number, 0 < mean motion < 20 rev/day, 0 <= e < 1.
+// are at least 68 columns long, a checksum in column 69 matches (a blank
+// column 69 carries none), every field reads as a number, the epoch day
+// lies in [1, 367), 0 < mean motion < 20 rev/day, 0 <= e < 1, the
+// inclination in [0, 180] degrees and the other angles in [0, 360].
+// Anything after column 69 is ignored. Blank drag and second-derivative
+// fields, element set and revolution numbers read as 0.
 std::optional<TwoLineElements> parseTwoLineElements(std::string_view nameLine,
                                                     std::string_view line1,
                                                     std::string_view line2,
@@ -60,8 +64,9 @@ struct TwoLineText {
 };
 
 // A whole file's text: a UTF-8 byte-order mark is skipped, CR LF, LF or CR
-// end lines, name lines are optional, blank lines and lines starting with
-// "#" are ignored, anything after column 69 of line 2 is ignored.
+// end lines, name lines are optional (a "0 " in front of a name, as in
+// three-line files, is dropped), blank lines and lines starting with "#"
+// are ignored, anything after column 69 of either line is ignored.
 TwoLineText readTwoLineText(std::string_view text);
 
 }  // namespace korvel::sgp4
