@@ -23,7 +23,7 @@ constexpr std::string_view PREFIX = "korvel passes: ";
 constexpr std::string_view TWO_LINE_DEFAULT = "VISUAL.TXT";
 constexpr std::string_view ELEMENT_FILE_DEFAULT = "KORVEL.ORB";
 
-std::string quoted(std::string_view name) { return "'" + printable(name) + "'"; }
+std::string named(std::string_view name) { return "'" + printable(name) + "'"; }
 
 // The whole file, or the reason it cannot be read.
 std::optional<std::string> readWholeFile(const std::string& name, std::string& problem) {
@@ -76,7 +76,7 @@ void readTwoLineFile(const std::string& name, std::string_view bytes, ElementFil
     files.records.push_back(std::move(r));
   }
   if (text.sets.empty())
-    files.warnings.push_back(std::string(PREFIX) + quoted(name) + " holds no two-line element set");
+    files.warnings.push_back(std::string(PREFIX) + named(name) + " holds no two-line element set");
 }
 
 // Read by the interactive program's own reader, over a PC that shows nothing.
@@ -87,7 +87,7 @@ bool readOwnElementFile(const std::string& name, std::string_view bytes, Element
     InputFile input = inputFromBytes(name, bytes);
     readElementFile(*pc, *table, input);
   } catch (const RunTimeError& e) {
-    files.failure = std::string(PREFIX) + "cannot read " + quoted(name) + ": " + e.text;
+    files.failure = std::string(PREFIX) + "cannot read " + named(name) + ": " + e.text;
     return false;
   }
   for (int slot = 1; slot <= table->count; ++slot) {
@@ -111,7 +111,7 @@ ElementFiles readElementFiles(const std::vector<std::string>& names) {
     std::string problem;
     const std::optional<std::string> bytes = readWholeFile(name, problem);
     if (!bytes) {
-      files.failure = std::string(PREFIX) + "cannot read " + quoted(name) + ": " + problem;
+      files.failure = std::string(PREFIX) + "cannot read " + named(name) + ": " + problem;
       return files;
     }
     if (isElementFile(*bytes)) {
@@ -133,7 +133,7 @@ std::vector<std::string> defaultElementFiles(const std::filesystem::path& direct
   }
   if (twoLine.size() > 1) {
     std::sort(twoLine.begin(), twoLine.end());
-    problem = std::string(PREFIX) + "both " + quoted(twoLine[0]) + " and " + quoted(twoLine[1]) +
+    problem = std::string(PREFIX) + "both " + named(twoLine[0]) + " and " + named(twoLine[1]) +
               " are here; name one with --elements";
     return {};
   }

@@ -170,7 +170,7 @@ std::string localText(double unixSeconds) {
   const std::tm parts = localParts(t.seconds);
   const long offset = parts.tm_gmtoff;
   const long size = offset < 0 ? -offset : offset;
-  char zone[16];
+  char zone[64];
   if (size % 60 == 0) {
     std::snprintf(zone, sizeof zone, "%c%02ld:%02ld", offset < 0 ? '-' : '+', size / 3600,
                   size / 60 % 60);
