@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 
+#include "passes/parallel_for.h"
 #include "passes/printable_text.h"
 
 namespace korvel::passes {
@@ -49,7 +50,7 @@ bool satelliteMatches(const std::string& wanted, const ElementRecord& record) {
 
 Selection selectObjects(const std::vector<ElementRecord>& records,
                         const std::vector<std::string>& wanted, std::optional<ModelKind> model,
-                        double moment) {
+                        double moment, unsigned threads) {
   Selection selection;
 
   // The sets named, and the --sat values that name none.
@@ -84,31 +85,25 @@ Selection selectObjects(const std::vector<ElementRecord>& records,
     }
   }
 
-  int ownOnSgp4 = 0, deepSpaceOnKorvel = 0;
-  for (const ElementRecord* r : best) {
-    MadeObject made;
-    if (r->twoLine) {
-      const ModelKind wantedModel = model.value_or(ModelKind::Sgp4);
-      made = objectOfTwoLine(*r->twoLine, wantedModel);
-      if (made.object && wantedModel == ModelKind::Sgp4 && made.object->model == ModelKind::Korvel)
-        ++deepSpaceOnKorvel;
-    } else {
-      made = objectOfElementSet(r->elementSet, r->catalog, r->name);
-      if (model == ModelKind::Sgp4) ++ownOnSgp4;
-    }
-    if (!made.object) {
-      selection.notes.push_back(std::string(PREFIX) + label(*r) + " cannot be propagated: " +
-                                made.problem + "; skipped");
+  std::vector<MadeObject> made(best.size());
+  parallelFor(best.size(), threads, [&](std::size_t i) {
+    const ElementRecord& r = *best[i];
+    made[i] = r.twoLine ? objectOfTwoLine(*r.twoLine, model.value_or(ModelKind::Sgp4))
+                        : objectOfElementSet(r.elementSet, r.catalog, r.name);
+  });
+  int ownOnSgp4 = 0;
+  for (std::size_t i = 0; i < best.size(); ++i) {
+    if (!best[i]->twoLine && model == ModelKind::Sgp4) ++ownOnSgp4;
+    if (!made[i].object) {
+      selection.notes.push_back(std::string(PREFIX) + label(*best[i]) + " cannot be propagated: " +
+                                made[i].problem + "; skipped");
       continue;
     }
-    selection.objects.push_back(std::move(*made.object));
+    selection.objects.push_back(std::move(*made[i].object));
   }
   if (ownOnSgp4 > 0)
     selection.notes.push_back(std::string(PREFIX) + std::to_string(ownOnSgp4) +
                               " sets of KORVEL.ORB carry no drag term and run on --model korvel");
-  if (deepSpaceOnKorvel > 0)
-    selection.notes.push_back(std::string(PREFIX) + std::to_string(deepSpaceOnKorvel) +
-                              " deep-space sets run on --model korvel (see the model column)");
   return selection;
 }
 

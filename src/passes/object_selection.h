@@ -24,9 +24,10 @@ struct Selection {
 // The sets the --sat values name (every set when there is none); of several
 // sets of one object the one whose epoch lies nearest `moment` (the middle
 // of the window), the later in the files on a tie. Two-line sets run on
-// `model` (Sgp4 when empty), the program's own sets always on Korvel.
+// `model` (Sgp4 when empty), the program's own sets always on Korvel. The
+// models are set up on `threads` threads.
 Selection selectObjects(const std::vector<ElementRecord>& records,
                         const std::vector<std::string>& wanted, std::optional<ModelKind> model,
-                        double moment);
+                        double moment, unsigned threads = 1);
 
 }  // namespace korvel::passes

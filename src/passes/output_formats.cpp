@@ -1,6 +1,7 @@
 #include "passes/output_formats.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -34,7 +35,7 @@ std::string siteText(const GeodeticSite& site) {
 
 std::string tableTimeText(double t) {
   const LocalTableTime local = localTableTime(t);
-  return local.dateTime + " " + padded(printable(local.zone), ZONE_WIDTH, false);
+  return local.dateTime + " " + printable(local.zone);
 }
 
 struct Column {
@@ -52,7 +53,7 @@ constexpr Column NUMBER_COLUMNS[] = {
 
 std::string tableLine(const OutputStream& s, std::string_view time, std::string_view catalog,
                       std::string_view name, const std::vector<std::string>& numbers) {
-  std::string line = padded(time, 22 + ZONE_WIDTH, false);
+  std::string line = padded(time, 22 + ZONE_WIDTH, false);  // date, time and zone
   line += GAP;
   line += padded(catalog, s.catalogWidth, true);
   line += GAP;
@@ -70,7 +71,9 @@ std::string tableHeader(const OutputStream& s) {
   std::snprintf(cut, sizeof cut, "%.1f", s.title.minimumElevation);
   std::string text = "Visible fence crossings from " + siteText(s.title.observer) +
                      " (your elevation above " + cut + " deg)\n";
-  text += "from " + tableTimeText(s.title.start) + " to " + tableTimeText(s.title.end) + "\n\n";
+  std::string window = "from " + tableTimeText(s.title.start) + " to " + tableTimeText(s.title.end);
+  while (window.back() == ' ') window.pop_back();
+  text += window + "\n\n";
   std::vector<std::string> headings, units;
   for (const Column& c : NUMBER_COLUMNS) {
     headings.emplace_back(c.heading);
@@ -161,29 +164,29 @@ std::string beginText(const OutputStream& s) {
   return {};
 }
 
-std::string rowText(OutputStream& s, const OutputRow& row) {
-  const std::size_t before = s.rows++;
+std::string rowText(const OutputStream& s, const OutputRow& row, std::size_t index) {
   switch (s.format) {
     case OutputFormat::Table: return tableRow(s, row);
     case OutputFormat::Csv: return csvRow(row);
-    case OutputFormat::Json: return (before == 0 ? "\n" : ",\n") + jsonRow(row);
+    case OutputFormat::Json: return (index == 0 ? "\n" : ",\n") + jsonRow(row);
   }
   return {};
 }
 
-std::string endText(const OutputStream& s) {
+std::string endText(const OutputStream& s, std::size_t rows) {
   switch (s.format) {
-    case OutputFormat::Table: return s.rows == 0 ? "No visible crossings.\n" : "";
+    case OutputFormat::Table: return rows == 0 ? "No visible crossings.\n" : "";
     case OutputFormat::Csv: return "";
-    case OutputFormat::Json: return s.rows == 0 ? "]\n" : "\n]\n";
+    case OutputFormat::Json: return rows == 0 ? "]\n" : "\n]\n";
   }
   return {};
 }
 
 std::string fixed(double value, int decimals) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f", decimals, value);
-  std::string s = text;
+  char text[400];
+  const std::to_chars_result r =
+      std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+  std::string s(text, r.ptr);
   // A value that rounds to zero prints without its sign.
   if (s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
   return s;

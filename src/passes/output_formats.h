@@ -44,15 +44,15 @@ struct OutputStream {
   TableTitle title;
   std::size_t nameWidth = 4;     // the widest name of the objects searched
   std::size_t catalogWidth = 7;  // the widest catalogue number
-  std::size_t rows = 0;          // rows written so far
 };
 
 OutputStream outputStreamFor(OutputFormat format, const std::vector<TrackedObject>& objects,
                              const TableTitle& title);
-// The text before the first row, the text of each row, the text after the last.
+// The text before the first row, the text of the row numbered `index`
+// (from 0), the text after `rows` rows.
 std::string beginText(const OutputStream& stream);
-std::string rowText(OutputStream& stream, const OutputRow& row);
-std::string endText(const OutputStream& stream);
+std::string rowText(const OutputStream& stream, const OutputRow& row, std::size_t index);
+std::string endText(const OutputStream& stream, std::size_t rows);
 
 // Value texts shared by the formats.
 std::string fixed(double value, int decimals);  // never "-0.00"

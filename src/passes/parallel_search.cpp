@@ -1,16 +1,12 @@
 #include "passes/parallel_search.h"
 
 #include <algorithm>
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
+
+#include "passes/parallel_for.h"
 
 namespace korvel::passes {
 
 namespace {
-
-constexpr auto WAIT_INTERVAL = std::chrono::milliseconds(100);
 
 bool earlier(const PassCrossing& a, const PassCrossing& b) {
   if (a.time != b.time) return a.time < b.time;
@@ -24,38 +20,16 @@ SearchResult searchObjects(const std::vector<TrackedObject>& objects, std::vecto
                            const SearchSetup& setup, double start, double end, unsigned threads,
                            SearchProgress& progress, const std::function<void()>& wait) {
   std::vector<ObjectSearch> results(objects.size());
-  std::atomic<std::size_t> next{0};
-  std::mutex mutex;
-  std::condition_variable allDone;
-  unsigned running = 0;
-
-  auto work = [&] {
-    for (std::size_t i = next++; i < objects.size(); i = next++) {
-      if (!ended[i]) {
-        results[i] = searchObject(objects[i], i, setup, start, end);
-        progress.crossingsFound += results[i].crossings.size();
-      }
-      ++progress.objectsDone;
-    }
-    const std::lock_guard lock(mutex);
-    if (--running == 0) allDone.notify_all();
-  };
-
-  const unsigned workers =
-      static_cast<unsigned>(std::clamp<std::size_t>(objects.size(), 1, std::max(threads, 1U)));
-  running = workers;
-  std::vector<std::thread> pool;
-  pool.reserve(workers);
-  for (unsigned w = 0; w < workers; ++w) pool.emplace_back(work);
-  {
-    std::unique_lock lock(mutex);
-    while (!allDone.wait_for(lock, WAIT_INTERVAL, [&] { return running == 0; })) {
-      lock.unlock();
-      wait();
-      lock.lock();
-    }
-  }
-  for (std::thread& t : pool) t.join();
+  parallelFor(
+      objects.size(), threads,
+      [&](std::size_t i) {
+        if (!ended[i]) {
+          results[i] = searchObject(objects[i], i, setup, start, end);
+          progress.crossingsFound += results[i].crossings.size();
+        }
+        ++progress.objectsDone;
+      },
+      wait);
 
   SearchResult merged;
   std::size_t total = 0;

@@ -8,6 +8,7 @@
 #include "passes/calendar.h"
 #include "passes/element_sources.h"
 #include "passes/object_selection.h"
+#include "passes/parallel_for.h"
 #include "passes/parallel_search.h"
 #include "passes/printable_text.h"
 #include "passes/progress_bar.h"
@@ -22,6 +23,7 @@ constexpr std::string_view PREFIX = "korvel passes: ";
 // Object-days searched before their crossings are written out: bounds the
 // memory of long runs over large catalogues.
 constexpr double OBJECT_DAYS_PER_CHUNK = 20000;
+constexpr std::size_t ROWS_PER_BLOCK = 2000;
 
 void line(std::FILE* f, std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), f);
@@ -36,6 +38,25 @@ std::string endNote(const TrackedObject& object, const ObjectEnd& end) {
     return std::string(PREFIX) + who + " has decayed by " + when + "; its search ends there";
   return std::string(PREFIX) + who + " cannot be propagated at " + when +
          "; its search ends there";
+}
+
+// The rows of crossings, numbered from `first`, formatted in blocks on
+// several threads and joined in order.
+std::string rowsText(const OutputStream& stream, const std::vector<PassCrossing>& crossings,
+                     const std::vector<TrackedObject>& objects, double frequencyHz,
+                     std::size_t first, unsigned threads) {
+  const std::size_t blocks = (crossings.size() + ROWS_PER_BLOCK - 1) / ROWS_PER_BLOCK;
+  std::vector<std::string> texts(blocks);
+  parallelFor(blocks, threads, [&](std::size_t b) {
+    const std::size_t end = std::min(crossings.size(), (b + 1) * ROWS_PER_BLOCK);
+    for (std::size_t i = b * ROWS_PER_BLOCK; i < end; ++i) {
+      const PassCrossing& c = crossings[i];
+      texts[b] += rowText(stream, outputRowOf(c, objects[c.object], frequencyHz), first + i);
+    }
+  });
+  std::string text;
+  for (const std::string& t : texts) text += t;
+  return text;
 }
 
 }  // namespace
@@ -59,14 +80,14 @@ int runPasses(const PassesRequest& request, std::FILE* out, std::FILE* err, int 
 
   const double end = request.start + request.days * SECONDS_PER_DAY;
   const Selection selection = selectObjects(files.records, request.satellites, request.model,
-                                            0.5 * (request.start + end));
+                                            0.5 * (request.start + end), request.threads);
   for (const std::string& n : selection.notes) line(err, n);
   const std::vector<TrackedObject>& objects = selection.objects;
 
   const Transmitter& transmitter = fenceTransmitter();
   const SearchSetup setup =
       makeSearchSetup(transmitter, request.observer, request.minimumElevation);
-  OutputStream stream = outputStreamFor(
+  const OutputStream stream = outputStreamFor(
       request.format, objects, {request.observer, request.start, end, request.minimumElevation});
   std::string text = beginText(stream);
   std::fwrite(text.data(), 1, text.size(), out);
@@ -76,6 +97,7 @@ int runPasses(const PassesRequest& request, std::FILE* out, std::FILE* err, int 
   const double chunkDays = std::max(1.0, OBJECT_DAYS_PER_CHUNK / static_cast<double>(count));
   const auto chunks = static_cast<std::size_t>(std::ceil(request.days / chunkDays));
   std::vector<char> ended(objects.size(), 0);
+  std::size_t rows = 0;
   SearchProgress progress;
   ProgressBar bar = progressBarOn(errFd);
   auto draw = [&] {
@@ -88,9 +110,9 @@ int runPasses(const PassesRequest& request, std::FILE* out, std::FILE* err, int 
     const double to = chunk + 1 == chunks ? end : std::min(end, from + chunkDays * SECONDS_PER_DAY);
     const SearchResult result =
         searchObjects(objects, ended, setup, from, to, request.threads, progress, draw);
-    text.clear();
-    for (const PassCrossing& c : result.crossings)
-      text += rowText(stream, outputRowOf(c, objects[c.object], transmitter.frequencyHz));
+    text = rowsText(stream, result.crossings, objects, transmitter.frequencyHz, rows,
+                    request.threads);
+    rows += result.crossings.size();
     const bool barWasShown = bar.shown;
     hideProgress(bar);
     std::fwrite(text.data(), 1, text.size(), out);
@@ -100,7 +122,7 @@ int runPasses(const PassesRequest& request, std::FILE* out, std::FILE* err, int 
   }
   hideProgress(bar);
 
-  text = endText(stream);
+  text = endText(stream, rows);
   std::fwrite(text.data(), 1, text.size(), out);
   if (std::fflush(out) != 0 || std::ferror(out)) {
     line(err, std::string(PREFIX) + "cannot write the output: " + std::strerror(errno));

@@ -78,9 +78,14 @@ struct Finder {
       } else {
         hi = s;
       }
-      double next = s.rate != 0 ? s.t - s.distance / s.rate : lo.t;
-      if (!(next > lo.t && next < hi.t)) next = 0.5 * (lo.t + hi.t);
-      if (std::fabs(next - s.t) < ROOT_TOLERANCE || hi.t - lo.t < ROOT_TOLERANCE) {
+      const double newton = s.rate != 0 ? s.t - s.distance / s.rate : NAN;
+      if (std::fabs(newton - s.t) < ROOT_TOLERANCE) {
+        if (newton == s.t) return record(s);
+        const Sample last = sample(std::clamp(newton, lo.t, hi.t));
+        return record(last.ok() ? last : s);
+      }
+      const double next = newton > lo.t && newton < hi.t ? newton : 0.5 * (lo.t + hi.t);
+      if (hi.t - lo.t < ROOT_TOLERANCE) {
         const Sample last = sample(next);
         return record(last.ok() ? last : s);
       }

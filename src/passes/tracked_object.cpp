@@ -10,10 +10,6 @@ namespace korvel::passes {
 
 namespace {
 
-// The deep-space propagator stays out of use until it passes the
-// verification cases; until then deep-space sets run on the Korvel model.
-constexpr bool DEEP_SPACE_VERIFIED = false;
-
 constexpr double EARTH_RADIUS = 6378.135;  // km, the element standard's
 // Half the interval of the central difference that gives the Korvel
 // model's velocity: long against the single-precision noise of its
@@ -106,21 +102,18 @@ MadeObject objectOfElementSet(const ElementSet& set, const std::string& catalog,
 }
 
 MadeObject objectOfTwoLine(const sgp4::TwoLineElements& set, ModelKind model) {
-  if (model == ModelKind::Sgp4) {
-    sgp4::Initialised init = sgp4::initialise(set);
-    if (init.status != sgp4::Status::Ok) return {std::nullopt, statusText(init.status)};
-    if (DEEP_SPACE_VERIFIED || !sgp4::isDeepSpace(init.model)) {
-      TrackedObject o;
-      o.catalog = set.catalog;
-      o.name = set.name;
-      o.model = ModelKind::Sgp4;
-      o.sgp4Model = init.model;
-      o.elements = elementSetOfTwoLine(set);
-      o.epoch = unixSecondsOfYearDay(set.epochYear, set.epochDay);
-      return {std::move(o), {}};
-    }
-  }
-  return objectOfElementSet(elementSetOfTwoLine(set), set.catalog, set.name);
+  if (model == ModelKind::Korvel)
+    return objectOfElementSet(elementSetOfTwoLine(set), set.catalog, set.name);
+  sgp4::Initialised init = sgp4::initialise(set);
+  if (init.status != sgp4::Status::Ok) return {std::nullopt, statusText(init.status)};
+  TrackedObject o;
+  o.catalog = set.catalog;
+  o.name = set.name;
+  o.model = ModelKind::Sgp4;
+  o.sgp4Model = init.model;
+  o.elements = elementSetOfTwoLine(set);
+  o.epoch = unixSecondsOfYearDay(set.epochYear, set.epochDay);
+  return {std::move(o), {}};
 }
 
 ObjectState objectStateAt(const TrackedObject& object, double unixSeconds) {

@@ -34,8 +34,7 @@ struct MadeObject {
   std::string problem;
 };
 
-// A two-line set propagated by `model`. Deep-space sets fall back to Korvel
-// while the deep-space propagator is not verified.
+// A two-line set propagated by `model`.
 MadeObject objectOfTwoLine(const sgp4::TwoLineElements& set, ModelKind model);
 // A set of the program's own element file (always model Korvel).
 MadeObject objectOfElementSet(const ElementSet& set, const std::string& catalog,

@@ -60,7 +60,10 @@ TEST(LookFrom, DirectionsAndRangeRate) {
                       c.offset[2] * site.up;
     const Look look = lookFrom(site, object);
     EXPECT_NEAR(look.elevation, c.elevation, 1e-6);
-    if (c.elevation < 90) EXPECT_NEAR(look.azimuth, c.azimuth, 1e-6);
+    if (c.elevation < 90) {
+      // Due north may come out a hair under 360.
+      EXPECT_NEAR(std::remainder(look.azimuth - c.azimuth, 360.0), 0, 1e-6);
+    }
     EXPECT_LT(look.azimuth, 360);
     EXPECT_NEAR(look.range, norm(c.offset), 1e-9);
   }

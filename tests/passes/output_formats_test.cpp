@@ -43,39 +43,38 @@ OutputStream streamOf(OutputFormat format) {
 
 TEST(OutputFormats, CsvHeaderAndRow) {
   const TimeZone zone(US_EASTERN);
-  OutputStream s = streamOf(OutputFormat::Csv);
+  const OutputStream s = streamOf(OutputFormat::Csv);
   EXPECT_EQ(beginText(s), CSV_HEADER);
-  EXPECT_EQ(rowText(s, issRow()),
+  EXPECT_EQ(rowText(s, issRow(), 0),
             "2008-09-20T22:52:07.3Z,2008-09-20T18:52:07.3-04:00,25544,ISS (ZARYA),91,91.00,12.35,"
             "1234.6,123.46,45.68,987.7,-35.7,-1234,216978766,sgp4\n");
-  EXPECT_EQ(endText(s), "");
+  EXPECT_EQ(endText(s, 1), "");
 }
 
 TEST(OutputFormats, JsonIsOneArrayOfTheSameValues) {
   const TimeZone zone(US_EASTERN);
-  OutputStream s = streamOf(OutputFormat::Json);
+  const OutputStream s = streamOf(OutputFormat::Json);
   std::string text = beginText(s);
-  text += rowText(s, issRow());
+  text += rowText(s, issRow(), 0);
   OutputRow second = issRow();
   second.name = "A \"quoted\" name";
-  text += rowText(s, second);
-  text += endText(s);
+  text += rowText(s, second, 1);
+  text += endText(s, 2);
   const std::string object =
-      R"({"utc":"2008-09-20T22:52:07.3Z","local":"2008-09-20T18:52:07.3-04:00",)"
-      R"("catalog":"25544","name":"ISS (ZARYA)","beam":91,"fence_az":91.00,"fence_el":12.35,)"
-      R"("fence_range_km":1234.6,"obs_az":123.46,"obs_el":45.68,"obs_range_km":987.7,)"
-      R"("signal_db":-35.7,"doppler_hz":-1234,"rx_freq_hz":216978766,"model":"sgp4"})";
+      R"x({"utc":"2008-09-20T22:52:07.3Z","local":"2008-09-20T18:52:07.3-04:00",)x"
+      R"x("catalog":"25544","name":"ISS (ZARYA)","beam":91,"fence_az":91.00,"fence_el":12.35,)x"
+      R"x("fence_range_km":1234.6,"obs_az":123.46,"obs_el":45.68,"obs_range_km":987.7,)x"
+      R"x("signal_db":-35.7,"doppler_hz":-1234,"rx_freq_hz":216978766,"model":"sgp4"})x";
   std::string quoted = object;
   quoted.replace(quoted.find("ISS (ZARYA)"), 11, R"(A \"quoted\" name)");
   EXPECT_EQ(text, "[\n" + object + ",\n" + quoted + "\n]\n");
 
-  OutputStream empty = streamOf(OutputFormat::Json);
-  EXPECT_EQ(beginText(empty) + endText(empty), "[]\n");
+  EXPECT_EQ(beginText(s) + endText(s, 0), "[]\n");
 }
 
 TEST(OutputFormats, TableColumnsLineUp) {
   const TimeZone zone(US_EASTERN);
-  OutputStream s = streamOf(OutputFormat::Table);
+  const OutputStream s = streamOf(OutputFormat::Table);
   const std::string header = beginText(s);
   EXPECT_NE(header.find("39.0000 N, 76.5000 W, 0 m"), std::string::npos) << header;
   EXPECT_NE(header.find("2008-09-20 08:00:00.0 EDT"), std::string::npos) << header;
@@ -84,20 +83,21 @@ TEST(OutputFormats, TableColumnsLineUp) {
   far.observer.range = 38000.25;
   far.dopplerHz = 4321;
   far.rxFrequencyHz = 216984321;
-  const std::string a = rowText(s, issRow());
-  const std::string b = rowText(s, far);
+  const std::string a = rowText(s, issRow(), 0);
+  const std::string b = rowText(s, far, 1);
   EXPECT_EQ(a.substr(0, 27), "2008-09-20 18:52:07.3 EDT  ");
   EXPECT_EQ(a.size(), b.size());
   // Every column ends at the same place in both rows.
   for (std::size_t i = 1; i < a.size(); ++i) {
     const bool endA = a[i] == ' ' && a[i - 1] != ' ';
     const bool endB = b[i] == ' ' && b[i - 1] != ' ';
-    if (i > 50) EXPECT_EQ(endA, endB) << i << "\n" << a << b;
+    if (i > 50) {
+      EXPECT_EQ(endA, endB) << i << "\n" << a << b;
+    }
   }
   EXPECT_NE(a.find("216.978766"), std::string::npos) << a;
-  EXPECT_EQ(endText(s), "");
-  OutputStream none = streamOf(OutputFormat::Table);
-  EXPECT_EQ(endText(none), "No visible crossings.\n");
+  EXPECT_EQ(endText(s, 2), "");
+  EXPECT_EQ(endText(s, 0), "No visible crossings.\n");
 }
 
 TEST(OutputFormats, ValueTextsAtTheirEdges) {
