@@ -30,6 +30,15 @@ void line(std::FILE* f, std::string_view text) {
   std::fputc('\n', f);
 }
 
+// Writes and flushes; false, after the line on standard error, when the
+// output cannot take it (a full disk).
+bool written(std::FILE* out, std::FILE* err, std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), out);
+  if (std::fflush(out) == 0 && !std::ferror(out)) return true;
+  line(err, std::string(PREFIX) + "cannot write the output: " + std::strerror(errno));
+  return false;
+}
+
 std::string endNote(const TrackedObject& object, const ObjectEnd& end) {
   const std::string who =
       printable(object.name.empty() ? object.catalog : object.catalog + " " + object.name);
@@ -90,8 +99,7 @@ int runPasses(const PassesRequest& request, std::FILE* out, std::FILE* err, int 
   const OutputStream stream = outputStreamFor(
       request.format, objects, {request.observer, request.start, end, request.minimumElevation});
   std::string text = beginText(stream);
-  std::fwrite(text.data(), 1, text.size(), out);
-  std::fflush(out);
+  if (!written(out, err, text)) return 1;
 
   const std::size_t count = std::max<std::size_t>(objects.size(), 1);
   const double chunkDays = std::max(1.0, OBJECT_DAYS_PER_CHUNK / static_cast<double>(count));
@@ -115,19 +123,13 @@ int runPasses(const PassesRequest& request, std::FILE* out, std::FILE* err, int 
     rows += result.crossings.size();
     const bool barWasShown = bar.shown;
     hideProgress(bar);
-    std::fwrite(text.data(), 1, text.size(), out);
-    std::fflush(out);
+    if (!written(out, err, text)) return 1;
     for (const ObjectEnd& e : result.ends) line(err, endNote(objects[e.object], e));
     if (barWasShown) draw();
   }
   hideProgress(bar);
 
-  text = endText(stream, rows);
-  std::fwrite(text.data(), 1, text.size(), out);
-  if (std::fflush(out) != 0 || std::ferror(out)) {
-    line(err, std::string(PREFIX) + "cannot write the output: " + std::strerror(errno));
-    return 1;
-  }
+  if (!written(out, err, endText(stream, rows))) return 1;
   if (files.skipped > 0)
     line(err, std::string(PREFIX) + std::to_string(files.skipped) +
                   (files.skipped == 1 ? " two-line set" : " two-line sets") +
