@@ -9,6 +9,7 @@
 
 #include "elements/engine.h"
 #include "passes/calendar.h"
+#include "passes/parallel_for.h"
 #include "passes/printable_text.h"
 #include "textio/files.h"
 #include "textio/pc.h"
@@ -22,6 +23,55 @@ namespace {
 constexpr std::string_view PREFIX = "korvel passes: ";
 constexpr std::string_view TWO_LINE_DEFAULT = "VISUAL.TXT";
 constexpr std::string_view ELEMENT_FILE_DEFAULT = "KORVEL.ORB";
+constexpr std::size_t PIECE_SIZE = 64 * 1024;  // bytes of a two-line file read at once
+
+// A line as the two-line reader sees it: blank and "#" lines carry nothing,
+// and lines 1 and 2 begin with their digit and a blank and are longer than
+// a name line.
+enum class LineKind { Nothing, First, Second, Other };
+
+LineKind kindOf(std::string_view line) {
+  if (line.find_first_not_of(" \t") == std::string_view::npos || line.front() == '#')
+    return LineKind::Nothing;
+  if (line.size() > 24 && line[1] == ' ' && line[0] == '1') return LineKind::First;
+  if (line.size() > 24 && line[1] == ' ' && line[0] == '2') return LineKind::Second;
+  return LineKind::Other;
+}
+
+struct Piece {
+  std::string_view text;
+  int linesBefore = 0;
+};
+
+// Cuts after a line 1 and line 2 pair once a piece has grown to `size`.
+// Lines end with CR LF, LF or a lone CR, as the reader counts them.
+std::vector<Piece> piecesOf(std::string_view text, std::size_t size) {
+  std::vector<Piece> pieces;
+  std::size_t start = 0, at = 0;
+  int line = 0, startLine = 0;
+  LineKind last = LineKind::Nothing, beforeLast = LineKind::Nothing;
+  while (at < text.size()) {
+    std::size_t end = at;
+    while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
+    const std::string_view content = text.substr(at, end - at);
+    ++line;
+    const LineKind kind = kindOf(content);
+    if (kind != LineKind::Nothing) {
+      beforeLast = last;
+      last = kind;
+    }
+    if (end == text.size()) break;
+    at = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+    if (at - start >= size && beforeLast == LineKind::First && last == LineKind::Second) {
+      pieces.push_back({text.substr(start, at - start), startLine});
+      start = at;
+      startLine = line;
+      last = beforeLast = LineKind::Nothing;
+    }
+  }
+  if (start < text.size() || pieces.empty()) pieces.push_back({text.substr(start), startLine});
+  return pieces;
+}
 
 std::string named(std::string_view name) { return "'" + printable(name) + "'"; }
 
@@ -59,24 +109,33 @@ bool isElementFile(std::string_view bytes) {
   return upper(bytes.substr(first, 10)) == "SATELLITE:";
 }
 
-void readTwoLineFile(const std::string& name, std::string_view bytes, ElementFiles& files) {
-  const sgp4::TwoLineText text = sgp4::readTwoLineText(bytes);
-  for (const sgp4::TwoLineWarning& w : text.warnings) {
-    files.warnings.push_back(std::string(PREFIX) + printable(name) + ":" + std::to_string(w.line) +
-                             ": " + printable(w.reason) + "; set skipped");
-    ++files.skipped;
+void readTwoLineFile(const std::string& name, std::string_view bytes, ElementFiles& files,
+                     unsigned threads) {
+  std::vector<sgp4::TwoLineText> pieces = readTwoLinePieces(bytes, PIECE_SIZE, threads);
+  std::vector<std::size_t> first(pieces.size() + 1, files.records.size());
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    first[i + 1] = first[i] + pieces[i].sets.size();
+    for (const sgp4::TwoLineWarning& w : pieces[i].warnings) {
+      files.warnings.push_back(std::string(PREFIX) + printable(name) + ":" +
+                               std::to_string(w.line) + ": " + printable(w.reason) +
+                               "; set skipped");
+      ++files.skipped;
+    }
   }
-  for (const sgp4::TwoLineElements& set : text.sets) {
-    ElementRecord r;
-    r.file = name;
-    r.catalog = set.catalog;
-    r.name = set.name;
-    r.epoch = unixSecondsOfYearDay(set.epochYear, set.epochDay);
-    r.twoLine = set;
-    files.records.push_back(std::move(r));
-  }
-  if (text.sets.empty())
+  if (first.back() == first.front())
     files.warnings.push_back(std::string(PREFIX) + named(name) + " holds no two-line element set");
+  files.records.resize(first.back());
+  parallelFor(pieces.size(), threads, [&](std::size_t i) {
+    for (std::size_t j = 0; j < pieces[i].sets.size(); ++j) {
+      sgp4::TwoLineElements& set = pieces[i].sets[j];
+      ElementRecord& r = files.records[first[i] + j];
+      r.file = name;
+      r.catalog = set.catalog;
+      r.name = set.name;
+      r.epoch = unixSecondsOfYearDay(set.epochYear, set.epochDay);
+      r.twoLine = std::move(set);
+    }
+  });
 }
 
 // Read by the interactive program's own reader, over a PC that shows nothing.
@@ -105,7 +164,18 @@ bool readOwnElementFile(const std::string& name, std::string_view bytes, Element
 
 }  // namespace
 
-ElementFiles readElementFiles(const std::vector<std::string>& names) {
+std::vector<sgp4::TwoLineText> readTwoLinePieces(std::string_view text, std::size_t pieceSize,
+                                                 unsigned threads) {
+  const std::vector<Piece> pieces = piecesOf(text, pieceSize);
+  std::vector<sgp4::TwoLineText> read(pieces.size());
+  parallelFor(pieces.size(), threads, [&](std::size_t i) {
+    read[i] = sgp4::readTwoLineText(pieces[i].text);
+    for (sgp4::TwoLineWarning& w : read[i].warnings) w.line += pieces[i].linesBefore;
+  });
+  return read;
+}
+
+ElementFiles readElementFiles(const std::vector<std::string>& names, unsigned threads) {
   ElementFiles files;
   for (const std::string& name : names) {
     std::string problem;
@@ -117,7 +187,7 @@ ElementFiles readElementFiles(const std::vector<std::string>& names) {
     if (isElementFile(*bytes)) {
       if (!readOwnElementFile(name, *bytes, files)) return files;
     } else {
-      readTwoLineFile(name, *bytes, files);
+      readTwoLineFile(name, *bytes, files, threads);
     }
   }
   return files;

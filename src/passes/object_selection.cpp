@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <map>
+#include <unordered_map>
 
 #include "passes/parallel_for.h"
 #include "passes/printable_text.h"
@@ -73,7 +73,8 @@ Selection selectObjects(const std::vector<ElementRecord>& records,
 
   // One set per object: the one nearest the moment.
   std::vector<const ElementRecord*> best;
-  std::map<std::string, std::size_t> place;  // catalogue key -> index in best
+  std::unordered_map<std::string, std::size_t> place;  // catalogue key -> index in best
+  place.reserve(chosen.size());
   for (const ElementRecord* r : chosen) {
     const std::string key = catalogKey(r->catalog);
     const auto found = key.empty() ? place.end() : place.find(key);
@@ -85,22 +86,33 @@ Selection selectObjects(const std::vector<ElementRecord>& records,
     }
   }
 
-  std::vector<MadeObject> made(best.size());
+  // Every model set up in its place, then the ones that cannot run taken out.
+  std::vector<TrackedObject>& objects = selection.objects;
+  objects.resize(best.size());
+  std::vector<std::string> problems(best.size());
   parallelFor(best.size(), threads, [&](std::size_t i) {
     const ElementRecord& r = *best[i];
-    made[i] = r.twoLine ? objectOfTwoLine(*r.twoLine, model.value_or(ModelKind::Sgp4))
-                        : objectOfElementSet(r.elementSet, r.catalog, r.name);
+    MadeObject made = r.twoLine ? objectOfTwoLine(*r.twoLine, model.value_or(ModelKind::Sgp4))
+                                : objectOfElementSet(r.elementSet, r.catalog, r.name);
+    if (made.object) {
+      objects[i] = std::move(*made.object);
+    } else {
+      problems[i] = made.problem.empty() ? "cannot be propagated" : made.problem;
+    }
   });
   int ownOnSgp4 = 0;
+  std::size_t kept = 0;
   for (std::size_t i = 0; i < best.size(); ++i) {
     if (!best[i]->twoLine && model == ModelKind::Sgp4) ++ownOnSgp4;
-    if (!made[i].object) {
+    if (!problems[i].empty()) {
       selection.notes.push_back(std::string(PREFIX) + label(*best[i]) + " cannot be propagated: " +
-                                made[i].problem + "; skipped");
+                                problems[i] + "; skipped");
       continue;
     }
-    selection.objects.push_back(std::move(*made[i].object));
+    if (kept != i) objects[kept] = std::move(objects[i]);
+    ++kept;
   }
+  objects.resize(kept);
   if (ownOnSgp4 > 0)
     selection.notes.push_back(std::string(PREFIX) + std::to_string(ownOnSgp4) +
                               " sets of KORVEL.ORB carry no drag term and run on --model korvel");

@@ -33,8 +33,8 @@ std::string siteText(const GeodeticSite& site) {
   return text;
 }
 
-std::string tableTimeText(double t) {
-  const LocalTableTime local = localTableTime(t);
+std::string tableTimeText(double t, const LocalZone& zone) {
+  const LocalTableTime local = localTableTime(t, zone);
   return local.dateTime + " " + printable(local.zone);
 }
 
@@ -71,7 +71,8 @@ std::string tableHeader(const OutputStream& s) {
   std::snprintf(cut, sizeof cut, "%.1f", s.title.minimumElevation);
   std::string text = "Visible fence crossings from " + siteText(s.title.observer) +
                      " (your elevation above " + cut + " deg)\n";
-  std::string window = "from " + tableTimeText(s.title.start) + " to " + tableTimeText(s.title.end);
+  std::string window =
+      "from " + tableTimeText(s.title.start, s.zone) + " to " + tableTimeText(s.title.end, s.zone);
   while (window.back() == ' ') window.pop_back();
   text += window + "\n\n";
   std::vector<std::string> headings, units;
@@ -87,15 +88,15 @@ std::string tableHeader(const OutputStream& s) {
 std::string tableRow(const OutputStream& s, const OutputRow& r) {
   char rx[32];
   std::snprintf(rx, sizeof rx, "%.6f", static_cast<double>(r.rxFrequencyHz) / 1e6);
-  return tableLine(s, tableTimeText(r.time), printable(r.catalog), printable(r.name),
+  return tableLine(s, tableTimeText(r.time, s.zone), printable(r.catalog), printable(r.name),
                    {beamText(r.beam), fixed(r.fence.elevation, 2), fixed(r.fence.range, 1),
                     azimuthText(r.observer.azimuth), fixed(r.observer.elevation, 2),
                     fixed(r.observer.range, 1), fixed(r.signalDb, 1),
                     std::to_string(r.dopplerHz), rx});
 }
 
-std::string csvRow(const OutputRow& r) {
-  std::string line = utcText(r.time) + "," + localText(r.time) + "," + csvField(r.catalog) + "," +
+std::string csvRow(const OutputRow& r, const LocalZone& zone) {
+  std::string line = utcText(r.time) + "," + localText(r.time, zone) + "," + csvField(r.catalog) + "," +
                      csvField(r.name) + "," + beamText(r.beam) + "," + azimuthText(r.fence.azimuth) +
                      "," + fixed(r.fence.elevation, 2) + "," + fixed(r.fence.range, 1) + "," +
                      azimuthText(r.observer.azimuth) + "," + fixed(r.observer.elevation, 2) + "," +
@@ -105,12 +106,12 @@ std::string csvRow(const OutputRow& r) {
   return line + "\n";
 }
 
-std::string jsonRow(const OutputRow& r) {
+std::string jsonRow(const OutputRow& r, const LocalZone& zone) {
   auto text = [](std::string_view key, const std::string& value) {
     return "\"" + std::string(key) + "\":" + value;
   };
   return "{" + text("utc", jsonString(utcText(r.time))) + "," +
-         text("local", jsonString(localText(r.time))) + "," + text("catalog", jsonString(r.catalog)) +
+         text("local", jsonString(localText(r.time, zone))) + "," + text("catalog", jsonString(r.catalog)) +
          "," + text("name", jsonString(r.name)) + "," + text("beam", beamText(r.beam)) + "," +
          text("fence_az", azimuthText(r.fence.azimuth)) + "," +
          text("fence_el", fixed(r.fence.elevation, 2)) + "," +
@@ -148,6 +149,7 @@ OutputStream outputStreamFor(OutputFormat format, const std::vector<TrackedObjec
   OutputStream s;
   s.format = format;
   s.title = title;
+  s.zone = localZoneOver(title.start, title.end);
   for (const TrackedObject& o : objects) {
     s.nameWidth = std::max(s.nameWidth, displayWidth(printable(o.name)));
     s.catalogWidth = std::max(s.catalogWidth, displayWidth(printable(o.catalog)));
@@ -167,8 +169,8 @@ std::string beginText(const OutputStream& s) {
 std::string rowText(const OutputStream& s, const OutputRow& row, std::size_t index) {
   switch (s.format) {
     case OutputFormat::Table: return tableRow(s, row);
-    case OutputFormat::Csv: return csvRow(row);
-    case OutputFormat::Json: return (index == 0 ? "\n" : ",\n") + jsonRow(row);
+    case OutputFormat::Csv: return csvRow(row, s.zone);
+    case OutputFormat::Json: return (index == 0 ? "\n" : ",\n") + jsonRow(row, s.zone);
   }
   return {};
 }

@@ -8,6 +8,7 @@
 
 #include "passes/geodesy.h"
 #include "passes/object_search.h"
+#include "passes/time_text.h"
 #include "passes/tracked_object.h"
 
 namespace korvel::passes {
@@ -44,6 +45,7 @@ struct OutputStream {
   TableTitle title;
   std::size_t nameWidth = 4;     // the widest name of the objects searched
   std::size_t catalogWidth = 7;  // the widest catalogue number
+  LocalZone zone;                // the system time zone over the window
 };
 
 OutputStream outputStreamFor(OutputFormat format, const std::vector<TrackedObject>& objects,

@@ -23,7 +23,10 @@ constexpr std::string_view PREFIX = "korvel passes: ";
 // Object-days searched before their crossings are written out: bounds the
 // memory of long runs over large catalogues.
 constexpr double OBJECT_DAYS_PER_CHUNK = 20000;
-constexpr std::size_t ROWS_PER_BLOCK = 2000;
+// Rows formatted at once by one thread: small blocks stay clear of the
+// system's large-allocation path, which threads would queue for.
+constexpr std::size_t ROWS_PER_BLOCK = 256;
+constexpr std::size_t ROW_BYTES = 200;  // room for a row of any format
 
 void line(std::FILE* f, std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), f);
@@ -50,22 +53,22 @@ std::string endNote(const TrackedObject& object, const ObjectEnd& end) {
 }
 
 // The rows of crossings, numbered from `first`, formatted in blocks on
-// several threads and joined in order.
-std::string rowsText(const OutputStream& stream, const std::vector<PassCrossing>& crossings,
-                     const std::vector<TrackedObject>& objects, double frequencyHz,
-                     std::size_t first, unsigned threads) {
+// several threads, in order.
+std::vector<std::string> rowsText(const OutputStream& stream,
+                                  const std::vector<PassCrossing>& crossings,
+                                  const std::vector<TrackedObject>& objects, double frequencyHz,
+                                  std::size_t first, unsigned threads) {
   const std::size_t blocks = (crossings.size() + ROWS_PER_BLOCK - 1) / ROWS_PER_BLOCK;
   std::vector<std::string> texts(blocks);
   parallelFor(blocks, threads, [&](std::size_t b) {
     const std::size_t end = std::min(crossings.size(), (b + 1) * ROWS_PER_BLOCK);
+    texts[b].reserve(ROW_BYTES * ROWS_PER_BLOCK);
     for (std::size_t i = b * ROWS_PER_BLOCK; i < end; ++i) {
       const PassCrossing& c = crossings[i];
       texts[b] += rowText(stream, outputRowOf(c, objects[c.object], frequencyHz), first + i);
     }
   });
-  std::string text;
-  for (const std::string& t : texts) text += t;
-  return text;
+  return texts;
 }
 
 }  // namespace
@@ -80,7 +83,7 @@ int runPasses(const PassesRequest& request, std::FILE* out, std::FILE* err, int 
       return 1;
     }
   }
-  const ElementFiles files = readElementFiles(names);
+  const ElementFiles files = readElementFiles(names, request.threads);
   for (const std::string& w : files.warnings) line(err, w);
   if (!files.failure.empty()) {
     line(err, files.failure);
@@ -98,8 +101,7 @@ int runPasses(const PassesRequest& request, std::FILE* out, std::FILE* err, int 
       makeSearchSetup(transmitter, request.observer, request.minimumElevation);
   const OutputStream stream = outputStreamFor(
       request.format, objects, {request.observer, request.start, end, request.minimumElevation});
-  std::string text = beginText(stream);
-  if (!written(out, err, text)) return 1;
+  if (!written(out, err, beginText(stream))) return 1;
 
   const std::size_t count = std::max<std::size_t>(objects.size(), 1);
   const double chunkDays = std::max(1.0, OBJECT_DAYS_PER_CHUNK / static_cast<double>(count));
@@ -118,12 +120,13 @@ int runPasses(const PassesRequest& request, std::FILE* out, std::FILE* err, int 
     const double to = chunk + 1 == chunks ? end : std::min(end, from + chunkDays * SECONDS_PER_DAY);
     const SearchResult result =
         searchObjects(objects, ended, setup, from, to, request.threads, progress, draw);
-    text = rowsText(stream, result.crossings, objects, transmitter.frequencyHz, rows,
-                    request.threads);
+    const std::vector<std::string> blocks = rowsText(stream, result.crossings, objects,
+                                                     transmitter.frequencyHz, rows, request.threads);
     rows += result.crossings.size();
     const bool barWasShown = bar.shown;
     hideProgress(bar);
-    if (!written(out, err, text)) return 1;
+    for (const std::string& block : blocks)
+      if (!written(out, err, block)) return 1;
     for (const ObjectEnd& e : result.ends) line(err, endNote(objects[e.object], e));
     if (barWasShown) draw();
   }

@@ -1,5 +1,6 @@
 #include "passes/time_text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -39,6 +40,45 @@ std::tm localParts(std::int64_t seconds) {
   std::tm parts{};
   localtime_r(&t, &parts);
   return parts;
+}
+
+// The calendar fields of a moment shifted by an offset, without the C library.
+std::tm partsAtOffset(std::int64_t seconds, long offset) {
+  const std::int64_t local = seconds + offset;
+  const std::int64_t days = local >= 0 ? local / 86400 : -((-local + 86399) / 86400);
+  const std::int64_t inDay = local - days * 86400;
+  const CivilDate date = civilFromDays(days);
+  std::tm parts{};
+  parts.tm_year = date.year - 1900;
+  parts.tm_mon = date.month - 1;
+  parts.tm_mday = date.day;
+  parts.tm_hour = static_cast<int>(inDay / 3600);
+  parts.tm_min = static_cast<int>(inDay / 60 % 60);
+  parts.tm_sec = static_cast<int>(inDay % 60);
+  parts.tm_gmtoff = offset;
+  return parts;
+}
+
+// The span of the zone holding a moment, or none outside its window.
+const ZoneSpan* spanOf(const LocalZone& zone, std::int64_t seconds) {
+  if (zone.spans.empty() || seconds < zone.start || seconds > zone.end) return nullptr;
+  const auto after = std::upper_bound(zone.spans.begin(), zone.spans.end(), seconds,
+                                      [](std::int64_t s, const ZoneSpan& z) { return s < z.from; });
+  return after == zone.spans.begin() ? nullptr : &*(after - 1);
+}
+
+std::string offsetText(long offset) {
+  const long size = offset < 0 ? -offset : offset;
+  char zone[64];
+  if (size % 60 == 0) {
+    std::snprintf(zone, sizeof zone, "%c%02ld:%02ld", offset < 0 ? '-' : '+', size / 3600,
+                  size / 60 % 60);
+  } else {
+    // Old local mean times have seconds in their offset.
+    std::snprintf(zone, sizeof zone, "%c%02ld:%02ld:%02ld", offset < 0 ? '-' : '+', size / 3600,
+                  size / 60 % 60, size % 60);
+  }
+  return zone;
 }
 
 // A cursor over the text being parsed.
@@ -152,40 +192,68 @@ std::optional<double> parseMoment(std::string_view text, double now) {
 
 std::string utcText(double unixSeconds) {
   const Tenths t = tenthsOf(unixSeconds);
-  const std::int64_t days = t.seconds >= 0 ? t.seconds / 86400 : -((-t.seconds + 86399) / 86400);
-  const std::int64_t inDay = t.seconds - days * 86400;
-  const CivilDate date = civilFromDays(days);
-  std::tm parts{};
-  parts.tm_year = date.year - 1900;
-  parts.tm_mon = date.month - 1;
-  parts.tm_mday = date.day;
-  parts.tm_hour = static_cast<int>(inDay / 3600);
-  parts.tm_min = static_cast<int>(inDay / 60 % 60);
-  parts.tm_sec = static_cast<int>(inDay % 60);
-  return dateTimeText(parts, t.tenth, 'T') + "Z";
+  return dateTimeText(partsAtOffset(t.seconds, 0), t.tenth, 'T') + "Z";
 }
 
 std::string localText(double unixSeconds) {
   const Tenths t = tenthsOf(unixSeconds);
   const std::tm parts = localParts(t.seconds);
-  const long offset = parts.tm_gmtoff;
-  const long size = offset < 0 ? -offset : offset;
-  char zone[64];
-  if (size % 60 == 0) {
-    std::snprintf(zone, sizeof zone, "%c%02ld:%02ld", offset < 0 ? '-' : '+', size / 3600,
-                  size / 60 % 60);
-  } else {
-    // Old local mean times have seconds in their offset.
-    std::snprintf(zone, sizeof zone, "%c%02ld:%02ld:%02ld", offset < 0 ? '-' : '+', size / 3600,
-                  size / 60 % 60, size % 60);
-  }
-  return dateTimeText(parts, t.tenth, 'T') + zone;
+  return dateTimeText(parts, t.tenth, 'T') + offsetText(parts.tm_gmtoff);
 }
 
 LocalTableTime localTableTime(double unixSeconds) {
   const Tenths t = tenthsOf(unixSeconds);
   const std::tm parts = localParts(t.seconds);
   return {dateTimeText(parts, t.tenth, ' '), parts.tm_zone ? parts.tm_zone : ""};
+}
+
+LocalZone localZoneOver(double start, double end) {
+  constexpr std::int64_t HOUR = 3600;
+  LocalZone zone;
+  zone.start = static_cast<std::int64_t>(std::floor(start)) - HOUR;
+  zone.end = static_cast<std::int64_t>(std::ceil(end)) + HOUR;
+  auto spanAt = [](std::int64_t s) {
+    const std::tm parts = localParts(s);
+    return ZoneSpan{s, parts.tm_gmtoff, parts.tm_zone ? parts.tm_zone : ""};
+  };
+  zone.spans.push_back(spanAt(zone.start));
+  // Hour by hour; a change is narrowed down to its second. Zones change
+  // at most a few times a year, never twice within an hour.
+  for (std::int64_t s = zone.start; s < zone.end;) {
+    const std::int64_t next = std::min(s + HOUR, zone.end);
+    const ZoneSpan later = spanAt(next);
+    const ZoneSpan& current = zone.spans.back();
+    if (later.offset != current.offset || later.abbreviation != current.abbreviation) {
+      std::int64_t same = s, changed = next;
+      while (changed - same > 1) {
+        const std::int64_t middle = same + (changed - same) / 2;
+        const ZoneSpan m = spanAt(middle);
+        if (m.offset == current.offset && m.abbreviation == current.abbreviation) {
+          same = middle;
+        } else {
+          changed = middle;
+        }
+      }
+      zone.spans.push_back(spanAt(changed));
+    }
+    s = next;
+  }
+  return zone;
+}
+
+std::string localText(double unixSeconds, const LocalZone& zone) {
+  const Tenths t = tenthsOf(unixSeconds);
+  const ZoneSpan* span = spanOf(zone, t.seconds);
+  if (!span) return localText(unixSeconds);
+  return dateTimeText(partsAtOffset(t.seconds, span->offset), t.tenth, 'T') +
+         offsetText(span->offset);
+}
+
+LocalTableTime localTableTime(double unixSeconds, const LocalZone& zone) {
+  const Tenths t = tenthsOf(unixSeconds);
+  const ZoneSpan* span = spanOf(zone, t.seconds);
+  if (!span) return localTableTime(unixSeconds);
+  return {dateTimeText(partsAtOffset(t.seconds, span->offset), t.tenth, ' '), span->abbreviation};
 }
 
 }  // namespace korvel::passes

@@ -2,9 +2,11 @@
 // of a second), and the moments a user may give.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace korvel::passes {
 
@@ -24,5 +26,23 @@ struct LocalTableTime {
   std::string zone;
 };
 LocalTableTime localTableTime(double unixSeconds);
+
+// The system time zone over a window, read once: the offset and the
+// abbreviation from each change on. Turning many moments into local time
+// through it needs neither the C library's zone lock nor its state.
+struct ZoneSpan {
+  std::int64_t from = 0;  // UTC seconds from 1970
+  long offset = 0;        // seconds east of UTC
+  std::string abbreviation;
+};
+struct LocalZone {
+  std::int64_t start = 0, end = 0;  // the window it holds, UTC seconds
+  std::vector<ZoneSpan> spans;      // in time order, the first from `start`
+};
+LocalZone localZoneOver(double start, double end);
+// The same texts as above, through the zone; moments outside its window
+// ask the C library.
+std::string localText(double unixSeconds, const LocalZone& zone);
+LocalTableTime localTableTime(double unixSeconds, const LocalZone& zone);
 
 }  // namespace korvel::passes

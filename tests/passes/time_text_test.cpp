@@ -92,5 +92,36 @@ TEST(MomentText, LocalWithTheZoneOffsetInEffect) {
   EXPECT_EQ(localText(SEP_20_2008_NOON_UTC), "2008-09-20T12:00:00.0+00:00");
 }
 
+// The zone read once over a window gives what the C library gives for every
+// moment, across daylight-saving changes, a zone off by half an hour, and
+// one that changes by 30 minutes (Lord Howe Island).
+TEST(MomentText, ALocalZoneReadOnceAgreesEverywhere) {
+  const struct {
+    const char* zone;
+    double start;
+  } cases[] = {
+      {US_EASTERN, 1225526400.0},  // 2008-11-01, the change back on 2 November
+      {US_EASTERN, 1205020800.0},  // 2008-03-09, the change forward
+      {"IST-5:30", 1221912000.0},
+      {"LHST-10:30LHDT-11,M10.1.0,M4.1.0", 1238889600.0},  // 2009-04-05
+      {"UTC0", 1221912000.0},
+  };
+  for (const auto& c : cases) {
+    const TimeZone zone(c.zone);
+    const double end = c.start + 3 * 86400;
+    const LocalZone read = localZoneOver(c.start, end);
+    for (double t = c.start; t <= end; t += 61.7) {
+      ASSERT_EQ(localText(t, read), localText(t)) << c.zone << " " << t;
+      const LocalTableTime a = localTableTime(t, read), b = localTableTime(t);
+      ASSERT_EQ(a.dateTime, b.dateTime) << c.zone << " " << t;
+      ASSERT_EQ(a.zone, b.zone) << c.zone << " " << t;
+    }
+    // Outside its window it still answers.
+    EXPECT_EQ(localText(c.start - 86400, read), localText(c.start - 86400));
+  }
+  const TimeZone eastern(US_EASTERN);
+  EXPECT_EQ(localZoneOver(1225526400.0, 1225526400.0 + 3 * 86400).spans.size(), 2U);
+}
+
 }  // namespace
 }  // namespace korvel::passes
