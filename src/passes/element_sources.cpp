@@ -162,6 +162,32 @@ bool readOwnElementFile(const std::string& name, std::string_view bytes, Element
   return true;
 }
 
+// The entries of a directory whose names equal `name` ignoring case.
+std::vector<std::string> namesIgnoringCase(const std::filesystem::path& directory,
+                                           std::string_view name) {
+  std::vector<std::string> found;
+  std::error_code ec;
+  const std::string wanted = upper(name);
+  for (const auto& entry : std::filesystem::directory_iterator(directory, ec)) {
+    const std::string entryName = entry.path().filename().string();
+    if (upper(entryName) == wanted && !entry.is_directory(ec)) found.push_back(entryName);
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+// A name as given, or, when nothing has it, the one file of its directory
+// that has it in another case ("VISUAL.TXT" for "visual.txt").
+std::string existingName(const std::string& name) {
+  std::error_code ec;
+  if (std::filesystem::exists(name, ec) || name.empty()) return name;
+  const std::filesystem::path path(name);
+  const std::filesystem::path directory = path.has_parent_path() ? path.parent_path() : ".";
+  const std::vector<std::string> found = namesIgnoringCase(directory, path.filename().string());
+  if (found.size() != 1) return name;
+  return path.has_parent_path() ? (directory / found[0]).string() : found[0];
+}
+
 }  // namespace
 
 std::vector<sgp4::TwoLineText> readTwoLinePieces(std::string_view text, std::size_t pieceSize,
@@ -177,7 +203,8 @@ std::vector<sgp4::TwoLineText> readTwoLinePieces(std::string_view text, std::siz
 
 ElementFiles readElementFiles(const std::vector<std::string>& names, unsigned threads) {
   ElementFiles files;
-  for (const std::string& name : names) {
+  for (const std::string& given : names) {
+    const std::string name = existingName(given);
     std::string problem;
     const std::optional<std::string> bytes = readWholeFile(name, problem);
     if (!bytes) {
@@ -196,19 +223,18 @@ ElementFiles readElementFiles(const std::vector<std::string>& names, unsigned th
 std::vector<std::string> defaultElementFiles(const std::filesystem::path& directory,
                                              std::string& problem) {
   std::vector<std::string> twoLine;
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(directory, ec)) {
-    const std::string name = entry.path().filename().string();
-    if (upper(name) == TWO_LINE_DEFAULT && entry.is_regular_file(ec)) twoLine.push_back(name);
+  for (const std::string& name : namesIgnoringCase(directory, TWO_LINE_DEFAULT)) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(directory / name, ec)) twoLine.push_back(name);
   }
   if (twoLine.size() > 1) {
-    std::sort(twoLine.begin(), twoLine.end());
     problem = std::string(PREFIX) + "both " + named(twoLine[0]) + " and " + named(twoLine[1]) +
               " are here; name one with --elements";
     return {};
   }
   const std::filesystem::path prefix = directory == "." ? std::filesystem::path() : directory;
   if (twoLine.size() == 1) return {(prefix / twoLine[0]).string()};
+  std::error_code ec;
   if (std::filesystem::exists(directory / ELEMENT_FILE_DEFAULT, ec))
     return {(prefix / ELEMENT_FILE_DEFAULT).string()};
   problem = std::string(PREFIX) +

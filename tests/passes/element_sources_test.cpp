@@ -122,6 +122,13 @@ TEST(ElementSources, FilesThatCannotBeRead) {
     const ElementFiles files = readElementFiles({good, c.name});
     EXPECT_EQ(files.failure, "korvel passes: cannot read '" + c.name + "': " + c.reason);
   }
+  // A name in another case than the file's finds it, when only one file has it.
+  const ElementFiles upper = readElementFiles({(dir.path() / "GOOD.TXT").string()});
+  EXPECT_TRUE(upper.failure.empty()) << upper.failure;
+  EXPECT_EQ(upper.records.size(), 1U);
+  EXPECT_EQ(upper.records[0].file, good);
+  dir.put("Good.txt", ISS_2008_TWO_LINE);
+  EXPECT_FALSE(readElementFiles({(dir.path() / "GOOD.TXT").string()}).failure.empty());
   // A name that would act on a terminal is shown harmless.
   const ElementFiles files = readElementFiles({"\x1b[2J.txt"});
   EXPECT_EQ(files.failure, "korvel passes: cannot read '?[2J.txt': No such file or directory");
