@@ -11,6 +11,7 @@
 #include "passes/calendar.h"
 #include "passes/parallel_for.h"
 #include "passes/printable_text.h"
+#include "passes/two_line_pieces.h"
 #include "textio/files.h"
 #include "textio/pc.h"
 #include "textio/run_time_error.h"
@@ -24,54 +25,6 @@ constexpr std::string_view PREFIX = "korvel passes: ";
 constexpr std::string_view TWO_LINE_DEFAULT = "VISUAL.TXT";
 constexpr std::string_view ELEMENT_FILE_DEFAULT = "KORVEL.ORB";
 constexpr std::size_t PIECE_SIZE = 64 * 1024;  // bytes of a two-line file read at once
-
-// A line as the two-line reader sees it: blank and "#" lines carry nothing,
-// and lines 1 and 2 begin with their digit and a blank and are longer than
-// a name line.
-enum class LineKind { Nothing, First, Second, Other };
-
-LineKind kindOf(std::string_view line) {
-  if (line.find_first_not_of(" \t") == std::string_view::npos || line.front() == '#')
-    return LineKind::Nothing;
-  if (line.size() > 24 && line[1] == ' ' && line[0] == '1') return LineKind::First;
-  if (line.size() > 24 && line[1] == ' ' && line[0] == '2') return LineKind::Second;
-  return LineKind::Other;
-}
-
-struct Piece {
-  std::string_view text;
-  int linesBefore = 0;
-};
-
-// Cuts after a line 1 and line 2 pair once a piece has grown to `size`.
-// Lines end with CR LF, LF or a lone CR, as the reader counts them.
-std::vector<Piece> piecesOf(std::string_view text, std::size_t size) {
-  std::vector<Piece> pieces;
-  std::size_t start = 0, at = 0;
-  int line = 0, startLine = 0;
-  LineKind last = LineKind::Nothing, beforeLast = LineKind::Nothing;
-  while (at < text.size()) {
-    std::size_t end = at;
-    while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
-    const std::string_view content = text.substr(at, end - at);
-    ++line;
-    const LineKind kind = kindOf(content);
-    if (kind != LineKind::Nothing) {
-      beforeLast = last;
-      last = kind;
-    }
-    if (end == text.size()) break;
-    at = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
-    if (at - start >= size && beforeLast == LineKind::First && last == LineKind::Second) {
-      pieces.push_back({text.substr(start, at - start), startLine});
-      start = at;
-      startLine = line;
-      last = beforeLast = LineKind::Nothing;
-    }
-  }
-  if (start < text.size() || pieces.empty()) pieces.push_back({text.substr(start), startLine});
-  return pieces;
-}
 
 std::string named(std::string_view name) { return "'" + printable(name) + "'"; }
 
@@ -102,11 +55,20 @@ std::string upper(std::string_view s) {
   return out;
 }
 
-// The program's own element files begin with a "Satellite:" label.
+// The program's own element files hold "Satellite:" labels, perhaps after
+// a title line; two-line files come to a line 1 or 2 first.
 bool isElementFile(std::string_view bytes) {
-  const std::size_t first = bytes.find_first_not_of(" \t\r\n");
-  if (first == std::string_view::npos) return false;
-  return upper(bytes.substr(first, 10)) == "SATELLITE:";
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    std::size_t end = bytes.find_first_of("\r\n", at);
+    if (end == std::string_view::npos) end = bytes.size();
+    const std::string_view line = bytes.substr(at, end - at);
+    if (upper(line.substr(0, 10)) == "SATELLITE:") return true;
+    const TwoLineKind kind = twoLineKindOf(line);
+    if (kind == TwoLineKind::First || kind == TwoLineKind::Second) return false;
+    at = end + 1;
+  }
+  return false;
 }
 
 void readTwoLineFile(const std::string& name, std::string_view bytes, ElementFiles& files,
@@ -189,17 +151,6 @@ std::string existingName(const std::string& name) {
 }
 
 }  // namespace
-
-std::vector<sgp4::TwoLineText> readTwoLinePieces(std::string_view text, std::size_t pieceSize,
-                                                 unsigned threads) {
-  const std::vector<Piece> pieces = piecesOf(text, pieceSize);
-  std::vector<sgp4::TwoLineText> read(pieces.size());
-  parallelFor(pieces.size(), threads, [&](std::size_t i) {
-    read[i] = sgp4::readTwoLineText(pieces[i].text);
-    for (sgp4::TwoLineWarning& w : read[i].warnings) w.line += pieces[i].linesBefore;
-  });
-  return read;
-}
 
 ElementFiles readElementFiles(const std::vector<std::string>& names, unsigned threads) {
   ElementFiles files;

@@ -35,13 +35,6 @@ struct ElementFiles {
 // large ones in pieces on `threads` threads.
 ElementFiles readElementFiles(const std::vector<std::string>& names, unsigned threads = 1);
 
-// A two-line file's text read in pieces of about `pieceSize` bytes, each
-// ending just after a line 1 and line 2 pair, where a reader starts afresh:
-// one after the other the pieces hold the same sets and warnings (with the
-// file's line numbers) as sgp4::readTwoLineText of the whole text, for any
-// number of threads.
-std::vector<sgp4::TwoLineText> readTwoLinePieces(std::string_view text, std::size_t pieceSize,
-                                                 unsigned threads);
 
 // The files to read when none is named: VISUAL.TXT in the directory,
 // matched ignoring case, else KORVEL.ORB. Empty, with the reason in
