@@ -22,8 +22,8 @@ std::string quoted(std::string_view text) {
 
 }  // namespace
 
-ParsedArguments parseArguments(std::span<const std::string> args,
-                               std::span<const OptionSpec> specs, bool stopAtOperand) {
+ParsedArguments parseArguments(std::span<const std::string> args, std::span<const OptionSpec> specs,
+                               bool stopAtOperand) {
   ParsedArguments parsed;
   bool optionsEnded = false;
   for (std::size_t i = 0; i < args.size(); ++i) {

@@ -27,7 +27,7 @@ struct ParsedArguments {
 
 // Parses `args` (without the program's name). With `stopAtOperand` the first
 // operand and everything after it are operands (a subcommand's arguments).
-ParsedArguments parseArguments(std::span<const std::string> args,
-                               std::span<const OptionSpec> specs, bool stopAtOperand = false);
+ParsedArguments parseArguments(std::span<const std::string> args, std::span<const OptionSpec> specs,
+                               bool stopAtOperand = false);
 
 }  // namespace korvel::cli

@@ -51,9 +51,12 @@ int runPassesCommand(std::span<const std::string> args) {
   defaults.cores = std::thread::hardware_concurrency();
   const PassesCommand command = parsePassesCommand(args, defaults);
   switch (command.action) {
-    case PassesCommand::Action::Help: return print(passesUsage());
-    case PassesCommand::Action::UsageError: return usageError("korvel passes", command.error);
-    case PassesCommand::Action::Run: break;
+    case PassesCommand::Action::Help:
+      return print(passesUsage());
+    case PassesCommand::Action::UsageError:
+      return usageError("korvel passes", command.error);
+    case PassesCommand::Action::Run:
+      break;
   }
   return passes::runPasses(command.request, stdout, stderr, STDERR_FILENO);
 }

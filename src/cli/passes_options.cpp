@@ -18,10 +18,9 @@ constexpr double MAX_DAYS = 366;
 constexpr unsigned MAX_THREADS = 1024;
 
 constexpr OptionSpec SPECS[] = {
-    {"--site", true},    {"--elements", true}, {"--sat", true},
-    {"--from", true},    {"--days", true},     {"--format", true},
-    {"--model", true},   {"--threads", true},  {"--min-elevation", true},
-    {"--help", false},   {"-h", false},
+    {"--site", true},          {"--elements", true}, {"--sat", true},   {"--from", true},
+    {"--days", true},          {"--format", true},   {"--model", true}, {"--threads", true},
+    {"--min-elevation", true}, {"--help", false},    {"-h", false},
 };
 
 std::string quoted(std::string_view text) { return "'" + passes::printable(text) + "'"; }
@@ -117,7 +116,8 @@ PassesCommand parsePassesCommand(std::span<const std::string> args,
       r.minimumElevation = *e;
     }
   }
-  if (!parsed.operands.empty()) return usageError("unexpected argument " + quoted(parsed.operands[0]));
+  if (!parsed.operands.empty())
+    return usageError("unexpected argument " + quoted(parsed.operands[0]));
   if (!haveSite) return usageError("--site is required");
   return command;
 }

@@ -11,9 +11,9 @@ namespace korvel::cli {
 
 // What the environment decides for the defaults.
 struct PassesDefaults {
-  double now = 0;                  // UTC seconds, for --from now
-  bool outputIsTerminal = false;   // table, else csv
-  unsigned cores = 1;              // --threads
+  double now = 0;                 // UTC seconds, for --from now
+  bool outputIsTerminal = false;  // table, else csv
+  unsigned cores = 1;             // --threads
 };
 
 struct PassesCommand {
@@ -22,7 +22,6 @@ struct PassesCommand {
   std::string error;  // for UsageError: what is wrong, without the program's name
 };
 
-PassesCommand parsePassesCommand(std::span<const std::string> args,
-                                 const PassesDefaults& defaults);
+PassesCommand parsePassesCommand(std::span<const std::string> args, const PassesDefaults& defaults);
 
 }  // namespace korvel::cli

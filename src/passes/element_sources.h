@@ -16,9 +16,9 @@ namespace korvel::passes {
 // One set as read.
 struct ElementRecord {
   std::string file;
-  std::string catalog;  // as in the file
-  std::string name;     // empty when the file gives none
-  double epoch = 0;     // UTC seconds from 1970
+  std::string catalog;                           // as in the file
+  std::string name;                              // empty when the file gives none
+  double epoch = 0;                              // UTC seconds from 1970
   std::optional<sgp4::TwoLineElements> twoLine;  // a two-line set, or else
   ElementSet elementSet;                         // a set of the program's own file
 };
@@ -27,14 +27,13 @@ struct ElementFiles {
   std::vector<ElementRecord> records;  // in file order
   std::vector<std::string> warnings;   // one line each, for standard error
   int skipped = 0;                     // malformed two-line sets
-  std::string failure;  // a file that cannot be read: the line for standard error
+  std::string failure;                 // a file that cannot be read: the line for standard error
 };
 
 // Reads the files in order. A file whose first line is a "Satellite:" label
 // is read as the program's own element file, any other as two-line sets,
 // large ones in pieces on `threads` threads.
 ElementFiles readElementFiles(const std::vector<std::string>& names, unsigned threads = 1);
-
 
 // The files to read when none is named: VISUAL.TXT in the directory,
 // matched ignoring case, else KORVEL.ORB. Empty, with the reason in

@@ -15,11 +15,11 @@ double bistaticDoppler(double frequencyHz, double transmitterRangeRate, double r
   return -frequencyHz * (transmitterRangeRate + receiverRangeRate) / SPEED_OF_LIGHT;
 }
 
-ObjectSearch searchObject(const TrackedObject& object, std::size_t index,
-                          const SearchSetup& setup, double start, double end) {
+ObjectSearch searchObject(const TrackedObject& object, std::size_t index, const SearchSetup& setup,
+                          double start, double end) {
   const StateFunction stateAt = [&object](double t) { return objectStateAt(object, t); };
-  const PlaneSearch plane = findPlaneCrossings(stateAt, setup.transmitterFrame,
-                                               setup.transmitter.plane, start, end);
+  const PlaneSearch plane =
+      findPlaneCrossings(stateAt, setup.transmitterFrame, setup.transmitter.plane, start, end);
   ObjectSearch search;
   search.end = plane.end;
   search.endTime = plane.endTime;
@@ -32,8 +32,8 @@ ObjectSearch searchObject(const TrackedObject& object, std::size_t index,
     p.beam = c.beam;
     p.fromTransmitter = c.fromTransmitter;
     p.fromObserver = observer;
-    p.signalDb = signalDb(static_cast<Single>(c.fromTransmitter.range),
-                          static_cast<Single>(observer.range));
+    p.signalDb =
+        signalDb(static_cast<Single>(c.fromTransmitter.range), static_cast<Single>(observer.range));
     p.dopplerHz = std::lround(bistaticDoppler(setup.transmitter.frequencyHz,
                                               c.fromTransmitter.rangeRate, observer.rangeRate));
     search.crossings.push_back(p);

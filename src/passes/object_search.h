@@ -27,13 +27,13 @@ SearchSetup makeSearchSetup(const Transmitter& transmitter, const GeodeticSite& 
                             double minimumElevation);
 
 struct PassCrossing {
-  double time = 0;          // UTC seconds from 1970
-  std::size_t object = 0;   // the object's place in the list searched
-  double beam = 0;          // degrees
+  double time = 0;         // UTC seconds from 1970
+  std::size_t object = 0;  // the object's place in the list searched
+  double beam = 0;         // degrees
   Look fromTransmitter;
   Look fromObserver;
-  float signalDb = 0;       // dB below the best possible return, to a tenth
-  long dopplerHz = 0;       // the shift at the observer, to a hertz
+  float signalDb = 0;  // dB below the best possible return, to a tenth
+  long dopplerHz = 0;  // the shift at the observer, to a hertz
 };
 
 struct ObjectSearch {
@@ -42,8 +42,8 @@ struct ObjectSearch {
   double endTime = 0;
 };
 
-ObjectSearch searchObject(const TrackedObject& object, std::size_t index,
-                          const SearchSetup& setup, double start, double end);
+ObjectSearch searchObject(const TrackedObject& object, std::size_t index, const SearchSetup& setup,
+                          double start, double end);
 
 // The bistatic shift (Hz) of a carrier reflected by an object whose ranges
 // from the transmitter and from the receiver change at these rates (km/s).

@@ -105,8 +105,8 @@ Selection selectObjects(const std::vector<ElementRecord>& records,
   for (std::size_t i = 0; i < best.size(); ++i) {
     if (!best[i]->twoLine && model == ModelKind::Sgp4) ++ownOnSgp4;
     if (!problems[i].empty()) {
-      selection.notes.push_back(std::string(PREFIX) + label(*best[i]) + " cannot be propagated: " +
-                                problems[i] + "; skipped");
+      selection.notes.push_back(std::string(PREFIX) + label(*best[i]) +
+                                " cannot be propagated: " + problems[i] + "; skipped");
       continue;
     }
     if (kept != i) objects[kept] = std::move(objects[i]);

@@ -46,9 +46,9 @@ struct Column {
 
 // The numeric columns after the name, each right-aligned.
 constexpr Column NUMBER_COLUMNS[] = {
-    {"Beam", "deg", 4},     {"Fence el", "deg", 8}, {"Fence km", "km", 9},
-    {"Your az", "deg", 7},  {"Your el", "deg", 7},  {"Your km", "km", 9},
-    {"Signal", "dB", 6},    {"Doppler", "Hz", 7},   {"Tune to", "MHz", 10},
+    {"Beam", "deg", 4},    {"Fence el", "deg", 8}, {"Fence km", "km", 9},
+    {"Your az", "deg", 7}, {"Your el", "deg", 7},  {"Your km", "km", 9},
+    {"Signal", "dB", 6},   {"Doppler", "Hz", 7},   {"Tune to", "MHz", 10},
 };
 
 std::string tableLine(const OutputStream& s, std::string_view time, std::string_view catalog,
@@ -88,21 +88,21 @@ std::string tableHeader(const OutputStream& s) {
 std::string tableRow(const OutputStream& s, const OutputRow& r) {
   char rx[32];
   std::snprintf(rx, sizeof rx, "%.6f", static_cast<double>(r.rxFrequencyHz) / 1e6);
-  return tableLine(s, tableTimeText(r.time, s.zone), printable(r.catalog), printable(r.name),
-                   {beamText(r.beam), fixed(r.fence.elevation, 2), fixed(r.fence.range, 1),
-                    azimuthText(r.observer.azimuth), fixed(r.observer.elevation, 2),
-                    fixed(r.observer.range, 1), fixed(r.signalDb, 1),
-                    std::to_string(r.dopplerHz), rx});
+  return tableLine(
+      s, tableTimeText(r.time, s.zone), printable(r.catalog), printable(r.name),
+      {beamText(r.beam), fixed(r.fence.elevation, 2), fixed(r.fence.range, 1),
+       azimuthText(r.observer.azimuth), fixed(r.observer.elevation, 2), fixed(r.observer.range, 1),
+       fixed(r.signalDb, 1), std::to_string(r.dopplerHz), rx});
 }
 
 std::string csvRow(const OutputRow& r, const LocalZone& zone) {
-  std::string line = utcText(r.time) + "," + localText(r.time, zone) + "," + csvField(r.catalog) + "," +
-                     csvField(r.name) + "," + beamText(r.beam) + "," + azimuthText(r.fence.azimuth) +
-                     "," + fixed(r.fence.elevation, 2) + "," + fixed(r.fence.range, 1) + "," +
-                     azimuthText(r.observer.azimuth) + "," + fixed(r.observer.elevation, 2) + "," +
-                     fixed(r.observer.range, 1) + "," + fixed(r.signalDb, 1) + "," +
-                     std::to_string(r.dopplerHz) + "," + std::to_string(r.rxFrequencyHz) + "," +
-                     r.model;
+  std::string line = utcText(r.time) + "," + localText(r.time, zone) + "," + csvField(r.catalog) +
+                     "," + csvField(r.name) + "," + beamText(r.beam) + "," +
+                     azimuthText(r.fence.azimuth) + "," + fixed(r.fence.elevation, 2) + "," +
+                     fixed(r.fence.range, 1) + "," + azimuthText(r.observer.azimuth) + "," +
+                     fixed(r.observer.elevation, 2) + "," + fixed(r.observer.range, 1) + "," +
+                     fixed(r.signalDb, 1) + "," + std::to_string(r.dopplerHz) + "," +
+                     std::to_string(r.rxFrequencyHz) + "," + r.model;
   return line + "\n";
 }
 
@@ -111,10 +111,10 @@ std::string jsonRow(const OutputRow& r, const LocalZone& zone) {
     return "\"" + std::string(key) + "\":" + value;
   };
   return "{" + text("utc", jsonString(utcText(r.time))) + "," +
-         text("local", jsonString(localText(r.time, zone))) + "," + text("catalog", jsonString(r.catalog)) +
-         "," + text("name", jsonString(r.name)) + "," + text("beam", beamText(r.beam)) + "," +
-         text("fence_az", azimuthText(r.fence.azimuth)) + "," +
-         text("fence_el", fixed(r.fence.elevation, 2)) + "," +
+         text("local", jsonString(localText(r.time, zone))) + "," +
+         text("catalog", jsonString(r.catalog)) + "," + text("name", jsonString(r.name)) + "," +
+         text("beam", beamText(r.beam)) + "," + text("fence_az", azimuthText(r.fence.azimuth)) +
+         "," + text("fence_el", fixed(r.fence.elevation, 2)) + "," +
          text("fence_range_km", fixed(r.fence.range, 1)) + "," +
          text("obs_az", azimuthText(r.observer.azimuth)) + "," +
          text("obs_el", fixed(r.observer.elevation, 2)) + "," +
@@ -159,27 +159,36 @@ OutputStream outputStreamFor(OutputFormat format, const std::vector<TrackedObjec
 
 std::string beginText(const OutputStream& s) {
   switch (s.format) {
-    case OutputFormat::Table: return tableHeader(s);
-    case OutputFormat::Csv: return std::string(CSV_HEADER);
-    case OutputFormat::Json: return "[";
+    case OutputFormat::Table:
+      return tableHeader(s);
+    case OutputFormat::Csv:
+      return std::string(CSV_HEADER);
+    case OutputFormat::Json:
+      return "[";
   }
   return {};
 }
 
 std::string rowText(const OutputStream& s, const OutputRow& row, std::size_t index) {
   switch (s.format) {
-    case OutputFormat::Table: return tableRow(s, row);
-    case OutputFormat::Csv: return csvRow(row, s.zone);
-    case OutputFormat::Json: return (index == 0 ? "\n" : ",\n") + jsonRow(row, s.zone);
+    case OutputFormat::Table:
+      return tableRow(s, row);
+    case OutputFormat::Csv:
+      return csvRow(row, s.zone);
+    case OutputFormat::Json:
+      return (index == 0 ? "\n" : ",\n") + jsonRow(row, s.zone);
   }
   return {};
 }
 
 std::string endText(const OutputStream& s, std::size_t rows) {
   switch (s.format) {
-    case OutputFormat::Table: return rows == 0 ? "No visible crossings.\n" : "";
-    case OutputFormat::Csv: return "";
-    case OutputFormat::Json: return rows == 0 ? "]\n" : "\n]\n";
+    case OutputFormat::Table:
+      return rows == 0 ? "No visible crossings.\n" : "";
+    case OutputFormat::Csv:
+      return "";
+    case OutputFormat::Json:
+      return rows == 0 ? "]\n" : "\n]\n";
   }
   return {};
 }

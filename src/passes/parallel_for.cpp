@@ -18,8 +18,7 @@ constexpr auto WAIT_INTERVAL = std::chrono::milliseconds(100);
 
 void parallelFor(std::size_t count, unsigned threads, const std::function<void(std::size_t)>& body,
                  const std::function<void()>& wait) {
-  const auto workers = static_cast<unsigned>(
-      std::min<std::size_t>(count, std::max(threads, 1U)));
+  const auto workers = static_cast<unsigned>(std::min<std::size_t>(count, std::max(threads, 1U)));
   if (workers <= 1 && !wait) {
     for (std::size_t i = 0; i < count; ++i) body(i);
     return;

@@ -48,8 +48,7 @@ std::string endNote(const TrackedObject& object, const ObjectEnd& end) {
   const std::string when = utcText(end.time);
   if (end.end == SearchEnd::Decayed)
     return std::string(PREFIX) + who + " has decayed by " + when + "; its search ends there";
-  return std::string(PREFIX) + who + " cannot be propagated at " + when +
-         "; its search ends there";
+  return std::string(PREFIX) + who + " cannot be propagated at " + when + "; its search ends there";
 }
 
 // The rows of crossings, numbered from `first`, formatted in blocks on
@@ -120,8 +119,8 @@ int runPasses(const PassesRequest& request, std::FILE* out, std::FILE* err, int 
     const double to = chunk + 1 == chunks ? end : std::min(end, from + chunkDays * SECONDS_PER_DAY);
     const SearchResult result =
         searchObjects(objects, ended, setup, from, to, request.threads, progress, draw);
-    const std::vector<std::string> blocks = rowsText(stream, result.crossings, objects,
-                                                     transmitter.frequencyHz, rows, request.threads);
+    const std::vector<std::string> blocks =
+        rowsText(stream, result.crossings, objects, transmitter.frequencyHz, rows, request.threads);
     rows += result.crossings.size();
     const bool barWasShown = bar.shown;
     hideProgress(bar);

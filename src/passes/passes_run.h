@@ -21,9 +21,9 @@ struct PassesRequest {
   double start = 0;                       // UTC seconds from 1970
   double days = 2;
   OutputFormat format = OutputFormat::Csv;
-  std::optional<ModelKind> model;         // empty: each set's own default
+  std::optional<ModelKind> model;  // empty: each set's own default
   unsigned threads = 1;
-  double minimumElevation = 0;            // degrees
+  double minimumElevation = 0;  // degrees
 };
 
 // Exit status 0 when the run completed (with or without crossings), 1 when

@@ -11,11 +11,11 @@ namespace {
 
 // A step turns the object by at most this angle about the Earth's centre,
 // seen from the turning Earth. The plane passes within a few tens of km of
-// the centre, so the object meets it about twice a turn: a sixteenth of the
+// the centre, so the object meets it about twice a turn: a twelfth of the
 // way between two crossings per step.
 constexpr double ANGLE_STEP = 2 * std::numbers::pi / 24;
-constexpr double MIN_STEP = 5;    // seconds
-constexpr double MAX_STEP = 600;  // seconds, for objects that hardly move against the Earth
+constexpr double MIN_STEP = 5;           // seconds
+constexpr double MAX_STEP = 600;         // seconds, for objects that hardly move against the Earth
 constexpr double ROOT_TOLERANCE = 1e-3;  // seconds
 constexpr double END_TOLERANCE = 1;      // seconds, for the moment a model gives up
 constexpr int MAX_ITERATIONS = 100;
@@ -128,8 +128,8 @@ struct Finder {
 
   void searchStep(const Sample& a, const Sample& b) const {
     if (onPositiveSide(a.distance) != onPositiveSide(b.distance)) return refineCrossing(a, b);
-    const bool turnsBack = onPositiveSide(a.distance) ? (a.rate < 0 && b.rate > 0)
-                                                      : (a.rate > 0 && b.rate < 0);
+    const bool turnsBack =
+        onPositiveSide(a.distance) ? (a.rate < 0 && b.rate > 0) : (a.rate > 0 && b.rate < 0);
     if (!turnsBack) return;
     if (const std::optional<Sample> split = grazingSplit(a, b)) {
       refineCrossing(a, *split);
@@ -147,9 +147,12 @@ SearchEnd endOf(StateStatus status) {
 PlaneSearch findPlaneCrossings(const StateFunction& stateAt, const SiteFrame& transmitter,
                                const PlaneGeometry& plane, double start, double end) {
   PlaneSearch search;
-  const Finder finder{stateAt, transmitter, plane,
+  const Finder finder{stateAt,
+                      transmitter,
+                      plane,
                       horizontalDirection(transmitter, plane.azimuth - 90),
-                      horizontalDirection(transmitter, plane.azimuth), search.crossings};
+                      horizontalDirection(transmitter, plane.azimuth),
+                      search.crossings};
 
   Sample a = finder.sample(start);
   if (!a.ok()) {

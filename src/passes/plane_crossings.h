@@ -13,9 +13,9 @@
 namespace korvel::passes {
 
 struct PlaneCrossing {
-  double time = 0;         // UTC seconds from 1970
-  double beam = 0;         // the beam's azimuth: the plane's azimuth or the one opposite
-  EarthFixedState state;   // the object at that moment
+  double time = 0;        // UTC seconds from 1970
+  double beam = 0;        // the beam's azimuth: the plane's azimuth or the one opposite
+  EarthFixedState state;  // the object at that moment
   Look fromTransmitter;
 };
 

@@ -54,13 +54,13 @@ ProgressBar progressBarOn(int fd) {
     struct sigaction action {};
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
-    for (const int signo : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(signo, &action, nullptr);
+    for (const int signo : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) ::sigaction(signo, &action, nullptr);
   }
   return bar;
 }
 
-std::string progressLine(std::size_t done, std::size_t total, std::size_t crossings,
-                         double seconds, std::size_t width) {
+std::string progressLine(std::size_t done, std::size_t total, std::size_t crossings, double seconds,
+                         std::size_t width) {
   char counts[160];
   std::snprintf(counts, sizeof counts, " %zu/%zu objects, %zu crossings, %.1f s", done, total,
                 crossings, seconds);

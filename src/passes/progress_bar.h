@@ -25,7 +25,7 @@ void showProgress(ProgressBar& bar, std::size_t done, std::size_t total, std::si
 void hideProgress(ProgressBar& bar);
 
 // The bar's text in `width` columns: "[####......] 1234/20000 objects, 567 crossings, 2.3 s".
-std::string progressLine(std::size_t done, std::size_t total, std::size_t crossings,
-                         double seconds, std::size_t width);
+std::string progressLine(std::size_t done, std::size_t total, std::size_t crossings, double seconds,
+                         std::size_t width);
 
 }  // namespace korvel::passes

@@ -85,7 +85,8 @@ ParsedSite parseSite(std::string_view text) {
   double height = 0;
   if (parts.size() == 3) {
     std::string_view h = trimmed(parts[2]);
-    if (h.size() > 1 && (h.back() == 'm' || h.back() == 'M')) h = trimmed(h.substr(0, h.size() - 1));
+    if (h.size() > 1 && (h.back() == 'm' || h.back() == 'M'))
+      h = trimmed(h.substr(0, h.size() - 1));
     const std::optional<double> metres = number(h);
     if (!metres || *metres < MIN_HEIGHT || *metres > MAX_HEIGHT) {
       parsed.problem = "the height is not a number of metres from -1000 to 100000";

@@ -18,12 +18,18 @@ constexpr double VELOCITY_HALF_STEP = 8;  // seconds
 
 const char* statusText(sgp4::Status status) {
   switch (status) {
-    case sgp4::Status::Ok: return "ok";
-    case sgp4::Status::MeanEccentricity: return "mean eccentricity out of range";
-    case sgp4::Status::MeanMotion: return "mean motion not positive";
-    case sgp4::Status::PerturbedEccentricity: return "perturbed eccentricity out of range";
-    case sgp4::Status::SemiLatusRectum: return "semi-latus rectum below zero";
-    case sgp4::Status::Decayed: return "decayed";
+    case sgp4::Status::Ok:
+      return "ok";
+    case sgp4::Status::MeanEccentricity:
+      return "mean eccentricity out of range";
+    case sgp4::Status::MeanMotion:
+      return "mean motion not positive";
+    case sgp4::Status::PerturbedEccentricity:
+      return "perturbed eccentricity out of range";
+    case sgp4::Status::SemiLatusRectum:
+      return "semi-latus rectum below zero";
+    case sgp4::Status::Decayed:
+      return "decayed";
   }
   return "cannot be propagated";
 }
@@ -35,7 +41,8 @@ double dayOfEpochYear(const ElementSet& set, double unixSeconds) {
 }
 
 std::optional<Vector3> korvelPosition(const ElementSet& set, double unixSeconds) {
-  const std::optional<InertialPosition> p = propagateSatellite(set, dayOfEpochYear(set, unixSeconds));
+  const std::optional<InertialPosition> p =
+      propagateSatellite(set, dayOfEpochYear(set, unixSeconds));
   if (!p) return std::nullopt;
   return earthFixedPosition({p->x, p->y, p->z}, unixSeconds);
 }
@@ -56,8 +63,7 @@ ObjectState sgp4State(const sgp4::Model& model, double minutes, double unixSecon
   const sgp4::PropagationResult r = sgp4::propagate(model, minutes);
   if (r.status == sgp4::Status::Decayed) return {StateStatus::Decayed, {}};
   if (r.status != sgp4::Status::Ok) return {StateStatus::Failed, {}};
-  return {StateStatus::Ok,
-          earthFixedState(r.state.position, r.state.velocity, unixSeconds)};
+  return {StateStatus::Ok, earthFixedState(r.state.position, r.state.velocity, unixSeconds)};
 }
 
 }  // namespace

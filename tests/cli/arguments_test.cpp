@@ -7,7 +7,8 @@
 namespace korvel::cli {
 namespace {
 
-constexpr OptionSpec SPECS[] = {{"--days", true}, {"--sat", true}, {"--help", false}, {"-h", false}};
+constexpr OptionSpec SPECS[] = {
+    {"--days", true}, {"--sat", true}, {"--help", false}, {"-h", false}};
 
 std::string shown(const ParsedArguments& p) {
   std::string s;

@@ -37,10 +37,26 @@ TEST(PassesOptions, DefaultsOfARun) {
 }
 
 TEST(PassesOptions, EveryOption) {
-  const PassesCommand c =
-      parse({"--site=-33.9,18.4,120", "--elements", "a.txt", "--elements=b.txt", "--sat", "25544",
-             "--sat", "ISS (ZARYA)", "--from", "2008-09-20T12:00:00Z", "--days", "0.5", "--format",
-             "json", "--model", "korvel", "--threads", "3", "--min-elevation", "-2.5"});
+  const PassesCommand c = parse({"--site=-33.9,18.4,120",
+                                 "--elements",
+                                 "a.txt",
+                                 "--elements=b.txt",
+                                 "--sat",
+                                 "25544",
+                                 "--sat",
+                                 "ISS (ZARYA)",
+                                 "--from",
+                                 "2008-09-20T12:00:00Z",
+                                 "--days",
+                                 "0.5",
+                                 "--format",
+                                 "json",
+                                 "--model",
+                                 "korvel",
+                                 "--threads",
+                                 "3",
+                                 "--min-elevation",
+                                 "-2.5"});
   ASSERT_EQ(c.action, PassesCommand::Action::Run) << c.error;
   const passes::PassesRequest& r = c.request;
   EXPECT_DOUBLE_EQ(r.observer.height, 120);
@@ -69,17 +85,20 @@ TEST(PassesOptions, UsageErrorsNameTheOptionAndTheValue) {
   } cases[] = {
       {{}, "--site is required"},
       {{"--site", "91,0"}, "--site '91,0': the latitude lies outside -90 to 90 degrees"},
-      {{"--site", "0,0", "--days", "0"}, "--days '0' is not a number of days above 0 and up to 366"},
+      {{"--site", "0,0", "--days", "0"},
+       "--days '0' is not a number of days above 0 and up to 366"},
       {{"--site", "0,0", "--days", "366.5"}, "--days '366.5' is not"},
       {{"--site", "0,0", "--days", "two"}, "--days 'two' is not"},
       {{"--site", "0,0", "--days", "nan"}, "--days 'nan' is not"},
-      {{"--site", "0,0", "--from", "tomorrow"}, "--from 'tomorrow' is not 'now' or an ISO 8601 time"},
+      {{"--site", "0,0", "--from", "tomorrow"},
+       "--from 'tomorrow' is not 'now' or an ISO 8601 time"},
       {{"--site", "0,0", "--format", "xml"}, "--format 'xml' is not table, csv or json"},
       {{"--site", "0,0", "--model", "SGP4"}, "--model 'SGP4' is not sgp4 or korvel"},
       {{"--site", "0,0", "--threads", "0"}, "--threads '0' is not a whole number from 1 to 1024"},
       {{"--site", "0,0", "--threads", "2.5"}, "--threads '2.5' is not"},
       {{"--site", "0,0", "--threads", "5000"}, "--threads '5000' is not"},
-      {{"--site", "0,0", "--min-elevation", "91"}, "--min-elevation '91' is not a number of degrees"},
+      {{"--site", "0,0", "--min-elevation", "91"},
+       "--min-elevation '91' is not a number of degrees"},
       {{"--site", "0,0", "--elements", ""}, "--elements needs a file name"},
       {{"--site", "0,0", "--sat="}, "--sat needs a catalogue number or a name"},
       {{"--site", "0,0", "extra"}, "unexpected argument 'extra'"},

@@ -50,14 +50,14 @@ TEST(LookFrom, DirectionsAndRangeRate) {
     double azimuth, elevation;
   };
   const Case cases[] = {
-      {{0, 1000, 0}, 0, 0},    {{1000, 0, 0}, 90, 0},    {{0, -1000, 0}, 180, 0},
-      {{-1000, 0, 0}, 270, 0}, {{0, 1000, 1000}, 0, 45}, {{0, 0, 500}, 0, 90},
+      {{0, 1000, 0}, 0, 0},      {{1000, 0, 0}, 90, 0},    {{0, -1000, 0}, 180, 0},
+      {{-1000, 0, 0}, 270, 0},   {{0, 1000, 1000}, 0, 45}, {{0, 0, 500}, 0, 90},
       {{-1e-12, 1000, 0}, 0, 0},  // just west of north: 0, never 360
   };
   for (const Case& c : cases) {
     EarthFixedState object;
-    object.position = site.position + c.offset[0] * site.east + c.offset[1] * site.north +
-                      c.offset[2] * site.up;
+    object.position =
+        site.position + c.offset[0] * site.east + c.offset[1] * site.north + c.offset[2] * site.up;
     const Look look = lookFrom(site, object);
     EXPECT_NEAR(look.elevation, c.elevation, 1e-6);
     if (c.elevation < 90) {

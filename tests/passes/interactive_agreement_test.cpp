@@ -38,11 +38,11 @@ struct Case {
 };
 
 const Case CASES[] = {
-    {1, "25544", {2008, 9, 20, 12, 0, 0, 0}},   // ISS
-    {3, "06251", {2006, 6, 26, 0, 0, 0, 0}},    // DELTA 1 DEB, low orbit
-    {19, "28057", {2006, 6, 27, 0, 0, 0, 0}},   // sun-synchronous
-    {20, "28129", {2006, 6, 25, 0, 0, 0, 0}},   // GPS, 12 h
-    {4, "08195", {2006, 6, 26, 0, 0, 0, 0}},    // Molniya
+    {1, "25544", {2008, 9, 20, 12, 0, 0, 0}},  // ISS
+    {3, "06251", {2006, 6, 26, 0, 0, 0, 0}},   // DELTA 1 DEB, low orbit
+    {19, "28057", {2006, 6, 27, 0, 0, 0, 0}},  // sun-synchronous
+    {20, "28129", {2006, 6, 25, 0, 0, 0, 0}},  // GPS, 12 h
+    {4, "08195", {2006, 6, 26, 0, 0, 0, 0}},   // Molniya
 };
 
 double utcOf(const LocalTime& t) {
@@ -128,7 +128,8 @@ std::vector<InteractiveRow> interactiveFileRun(const Case& c) {
     const std::vector<double> n = recordNumbers(line);
     EXPECT_LT(i, device.rowOffsets.size());
     if (i >= device.rowOffsets.size()) break;
-    rows.push_back({utcOf(c.clock) + static_cast<double>(device.rowOffsets[i]) * 86400, n[0], n[4]});
+    rows.push_back(
+        {utcOf(c.clock) + static_cast<double>(device.rowOffsets[i]) * 86400, n[0], n[4]});
   }
   EXPECT_EQ(rows.size(), device.rowOffsets.size());
   return rows;
@@ -179,8 +180,8 @@ TEST(InteractiveAgreement, KorvelModelFindsEveryCrossingOfTheFileRuns) {
       raw.push_back(row.time - match->time);
       allowed.push_back(row.time - (match->time + toReported));
       EXPECT_LT(std::fabs(allowed.back()), AGREEMENT)
-          << "interactive " << row.time << " az " << row.fenceAzimuth << ", passes "
-          << match->time << ", azimuth rate " << rate << " deg/s";
+          << "interactive " << row.time << " az " << row.fenceAzimuth << ", passes " << match->time
+          << ", azimuth rate " << rate << " deg/s";
     }
   }
   ASSERT_FALSE(raw.empty());

@@ -39,14 +39,15 @@ TEST(ObjectSelection, WhatASatValueNames) {
       {"", named("25544", ""), false},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(satelliteMatches(c.wanted, c.record), c.matches) << c.wanted << " / " << c.record.name;
+    EXPECT_EQ(satelliteMatches(c.wanted, c.record), c.matches)
+        << c.wanted << " / " << c.record.name;
 }
 
 TEST(ObjectSelection, OneSetPerObjectNearestTheWindow) {
   const ScratchDirectory dir;
-  const ElementFiles files = readElementFiles(
-      {dir.put("v.txt", testing::ISS_2018_TWO_LINE + testing::DELTA_DEB_TWO_LINE +
-                            testing::ISS_2008_TWO_LINE)});
+  const ElementFiles files =
+      readElementFiles({dir.put("v.txt", testing::ISS_2018_TWO_LINE + testing::DELTA_DEB_TWO_LINE +
+                                             testing::ISS_2008_TWO_LINE)});
   ASSERT_EQ(files.records.size(), 3U);
   const double in2008 = 1221912000.0, in2019 = 1546300800.0;
   const Selection near2008 = selectObjects(files.records, {}, std::nullopt, in2008);

@@ -44,15 +44,23 @@ struct Fixture {
 
 // A straight pass through the plane at time t0, at 3 km/s across it.
 Path straightPass(double along, double up, double t0) {
-  return {[=](double t) { return Vector3{along, 3 * (t - t0), up}; },
-          [](double) { return Vector3{0, 3, 0}; }};
+  return {[=](double t) {
+            return Vector3{along, 3 * (t - t0), up};
+          },
+          [](double) {
+            return Vector3{0, 3, 0};
+          }};
 }
 
 // The distance to the plane swinging as an orbit's would: centre + swing cos(wt).
 Path swinging(double centre, double swing, double period, double along = 2000, double up = 500) {
   const double w = 2 * std::numbers::pi / period;
-  return {[=](double t) { return Vector3{along, centre + swing * std::cos(w * t), up}; },
-          [=](double t) { return Vector3{0, -swing * w * std::sin(w * t), 0}; }};
+  return {[=](double t) {
+            return Vector3{along, centre + swing * std::cos(w * t), up};
+          },
+          [=](double t) {
+            return Vector3{0, -swing * w * std::sin(w * t), 0};
+          }};
 }
 
 TEST(PlaneCrossings, StraightPassesOnBothBeamsAndTheElevationFloor) {
@@ -62,10 +70,9 @@ TEST(PlaneCrossings, StraightPassesOnBothBeamsAndTheElevationFloor) {
     std::size_t found;
     double beam;
   } cases[] = {
-      {1000, 300, 1, 91},
-      {-1000, 300, 1, 271},
-      {1000, -100, 1, 91},   // below the horizon but above -8 degrees (-5.7)
-      {1000, -150, 0, 0},    // -8.53 degrees: under the floor
+      {1000, 300, 1, 91},  {-1000, 300, 1, 271},
+      {1000, -100, 1, 91},  // below the horizon but above -8 degrees (-5.7)
+      {1000, -150, 0, 0},   // -8.53 degrees: under the floor
       {-1000, -500, 0, 0},
   };
   for (const auto& c : cases) {

@@ -16,13 +16,15 @@ TEST(PrintableText, ControlsAndBadBytesBecomeQuestionMarks) {
       {"\x1b[2Jwipe", "?[2Jwipe"},
       {"bell\a", "bell?"},
       {"del\x7f", "del?"},
-      {"\xc2\x9b" "31m", "?31m"},          // the C1 control sequence introducer
-      {"caf\xc3\xa9", "caf\xc3\xa9"},      // UTF-8 passes
-      {"caf\xe9", "caf?"},                 // Latin-1 does not
-      {"\xc0\xaf", "??"},                  // overlong
-      {"\xed\xa0\x80", "???"},             // a surrogate
-      {"\xf4\x90\x80\x80", "????"},        // past U+10FFFF
-      {"\xe2\x82", "??"},                  // cut short
+      {"\xc2\x9b"
+       "31m",
+       "?31m"},                        // the C1 control sequence introducer
+      {"caf\xc3\xa9", "caf\xc3\xa9"},  // UTF-8 passes
+      {"caf\xe9", "caf?"},             // Latin-1 does not
+      {"\xc0\xaf", "??"},              // overlong
+      {"\xed\xa0\x80", "???"},         // a surrogate
+      {"\xf4\x90\x80\x80", "????"},    // past U+10FFFF
+      {"\xe2\x82", "??"},              // cut short
       {std::string_view("nul\0byte", 8), "nul?byte"},
   };
   for (const auto& c : cases) EXPECT_EQ(printable(c.in), c.out) << c.in;

@@ -28,13 +28,14 @@ const RealSet SETS[] = {
      "2 28129  54.7298 324.8098 0048506 266.2640  93.1663  2.00562768 18443"},
     {"Molniya, e = 0.69", "1 08195U 75081A   06176.33215444  .00000099  00000-0  11873-3 0   813",
      "2 08195  64.1586 279.0717 6877146 264.7651  20.2257  2.00491383225656"},
-    {"geostationary, 3.9 degrees", "1 24208U 96044A   06177.04061740 -.00000094  00000-0  10000-3 0  1600",
+    {"geostationary, 3.9 degrees",
+     "1 24208U 96044A   06177.04061740 -.00000094  00000-0  10000-3 0  1600",
      "2 24208   3.8536  80.0121 0026640 311.0977  48.3000  1.00778054 36119"},
 };
 
-constexpr double SCAN_STEP = 1;        // seconds
-constexpr double TOLERANCE = 0.05;     // seconds
-constexpr double BORDERLINE = 0.05;    // degrees of elevation from the floor
+constexpr double SCAN_STEP = 1;      // seconds
+constexpr double TOLERANCE = 0.05;   // seconds
+constexpr double BORDERLINE = 0.05;  // degrees of elevation from the floor
 
 TEST(RealOrbitCrossings, NoneSteppedOverInTwoDays) {
   const Transmitter& fence = fenceTransmitter();
