@@ -24,11 +24,12 @@ void initialiseLunarSolar(Model& model);
 void initialiseResonance(Model& model);
 
 // Adds the lunar-solar secular change and, for a resonant orbit, the
-// integrated resonance to the mean elements at `minutes` after epoch.
-void addDeepSpaceSecular(const Model& model, double minutes, MeanElements& mean);
+// integrated resonance to the mean elements at `minutes` after epoch. The
+// cache, when given, is where the integration starts and is left at its end.
+void addDeepSpaceSecular(const Model& model, double minutes, MeanElements& mean, ResonanceCache* cache);
 
 // The resonance alone: replaces the mean motion and the mean anomaly.
-void addResonance(const Model& model, double minutes, MeanElements& mean);
+void addResonance(const Model& model, double minutes, MeanElements& mean, ResonanceCache* cache);
 
 // Adds the sun's and the moon's periodic terms to the elements at
 // `minutes` after epoch (the mean motion is left alone).

@@ -210,14 +210,14 @@ void initialiseLunarSolar(Model& m) {
   }
 }
 
-void addDeepSpaceSecular(const Model& m, double t, MeanElements& mean) {
+void addDeepSpaceSecular(const Model& m, double t, MeanElements& mean, ResonanceCache* cache) {
   const SecularRates& r = m.deep.secular;
   mean.eccentricity += r.eccentricity * t;
   mean.inclination += r.inclination * t;
   mean.argumentOfPerigee += r.argumentOfPerigee * t;
   mean.node += r.node * t;
   mean.meanAnomaly += r.meanAnomaly * t;
-  if (m.deep.resonance.kind != Resonance::None) addResonance(m, t, mean);
+  if (m.deep.resonance.kind != Resonance::None) addResonance(m, t, mean, cache);
 }
 
 void addLunarSolarPeriodics(const Model& m, double t, MeanElements& x) {

@@ -55,11 +55,14 @@ MeanElements secularElements(const Model& m, double t, DragChange& drag) {
 // mean anomaly, the angles reduced to one turn. Status other than Ok for
 // an orbit that no longer exists.
 Status applyDrag(const Model& m, const DragChange& drag, MeanElements& mean, double& semiMajorAxis) {
-  if (mean.meanMotion <= 0.0) return Status::MeanMotion;
-  semiMajorAxis = std::pow(KE / mean.meanMotion, TWO_THIRDS) * drag.axisFactor * drag.axisFactor;
-  mean.meanMotion = KE / std::pow(semiMajorAxis, 1.5);
+  if (!(mean.meanMotion > 0.0)) return Status::MeanMotion;
+  // Without resonance the mean motion is still the one at epoch.
+  const double unperturbedAxis =
+      mean.meanMotion == m.meanMotion ? m.semiMajorAxis : std::pow(KE / mean.meanMotion, TWO_THIRDS);
+  semiMajorAxis = unperturbedAxis * drag.axisFactor * drag.axisFactor;
+  mean.meanMotion = KE / (semiMajorAxis * std::sqrt(semiMajorAxis));
   mean.eccentricity -= drag.eccentricityLoss;
-  if (mean.eccentricity >= 1.0 || mean.eccentricity < -0.001) return Status::MeanEccentricity;
+  if (!(mean.eccentricity < 1.0 && mean.eccentricity >= -0.001)) return Status::MeanEccentricity;
   if (mean.eccentricity < 1.0e-6) mean.eccentricity = 1.0e-6;
   mean.meanAnomaly += m.meanMotion * drag.longitudeGain;
   const double longitude = std::fmod(mean.meanAnomaly + mean.argumentOfPerigee + mean.node, TWO_PI);
@@ -109,6 +112,23 @@ double solveKepler(double u, double axn, double ayn, double& sinE, double& cosE)
   return e;
 }
 
+// sin(a + d) and cos(a + d) from sin a and cos a. For the small changes
+// the short-period terms make (|d| below 0.01) the series of sin d and cos d
+// to the sixth power are exact to rounding, and cheaper than a sine.
+void sinCosOfSum(double sinA, double cosA, double d, double& sinSum, double& cosSum) {
+  double sinD, cosD;
+  if (std::fabs(d) < 0.01) {
+    const double d2 = d * d;
+    sinD = d * (1.0 - d2 / 6.0 * (1.0 - d2 / 20.0));
+    cosD = 1.0 - d2 / 2.0 * (1.0 - d2 / 12.0 * (1.0 - d2 / 30.0));
+  } else {
+    sinD = std::sin(d);
+    cosD = std::cos(d);
+  }
+  sinSum = sinA * cosD + cosA * sinD;
+  cosSum = cosA * cosD - sinA * sinD;
+}
+
 // The long-period terms, Kepler's equation and the short-period terms,
 // then the position and velocity in the true-equator, mean-equinox frame.
 PropagationResult osculatingState(const MeanElements& p, double semiMajorAxis, double meanMotion,
@@ -127,7 +147,7 @@ PropagationResult osculatingState(const MeanElements& p, double semiMajorAxis, d
   const double eSinE = axn * sinE - ayn * cosE;
   const double eL2 = axn * axn + ayn * ayn;
   const double pL = a * (1.0 - eL2);
-  if (pL < 0.0) {
+  if (!(pL >= 0.0)) {
     out.status = Status::SemiLatusRectum;
     return out;
   }
@@ -148,14 +168,15 @@ PropagationResult osculatingState(const MeanElements& p, double semiMajorAxis, d
   const double radius = r * (1.0 - 1.5 * k2 * betaL * k.threeCosSquaredMinusOne) + 0.5 * k1 * k.oneMinusCosSquared * cos2u;
   const double argument = u - 0.25 * k2 * k.sevenCosSquaredMinusOne * sin2u;
   const double node = p.node + 1.5 * k2 * k.cos * sin2u;
-  const double inclination = p.inclination + 1.5 * k2 * k.cos * k.sin * cos2u;
+  const double inclinationChange = 1.5 * k2 * k.cos * k.sin * cos2u;
   const double radialRate = rDot - meanMotion * k1 * k.oneMinusCosSquared * sin2u / KE;
   const double transverseRate = rfDot + meanMotion * k1 * (k.oneMinusCosSquared * cos2u + 1.5 * k.threeCosSquaredMinusOne) / KE;
 
   // Unit vectors toward the object and along its motion.
   const double sinArg = std::sin(argument), cosArg = std::cos(argument);
   const double sinNode = std::sin(node), cosNode = std::cos(node);
-  const double sinI = std::sin(inclination), cosI = std::cos(inclination);
+  double sinI, cosI;
+  sinCosOfSum(k.sin, k.cos, inclinationChange, sinI, cosI);
   const double mx = -sinNode * cosI;
   const double my = cosNode * cosI;
   const double toward[3] = {mx * sinArg + cosNode * cosArg, my * sinArg + sinNode * cosArg, sinI * sinArg};
@@ -168,13 +189,19 @@ PropagationResult osculatingState(const MeanElements& p, double semiMajorAxis, d
   return out;
 }
 
-}  // namespace
+// Propagations beyond this distance from the epoch are refused: element
+// sets mean nothing there, and the resonance integration would take long.
+constexpr double LONGEST_SPAN = 100.0 * 365.25 * MINUTES_PER_DAY;
 
-PropagationResult propagate(const Model& model, double minutes) {
+PropagationResult propagateWith(const Model& model, double minutes, ResonanceCache* cache) {
   PropagationResult failed;
+  if (!(std::fabs(minutes) <= LONGEST_SPAN)) {
+    failed.status = Status::TimeOutOfRange;
+    return failed;
+  }
   DragChange drag;
   MeanElements mean = secularElements(model, minutes, drag);
-  if (model.deepSpace) addDeepSpaceSecular(model, minutes, mean);
+  if (model.deepSpace) addDeepSpaceSecular(model, minutes, mean, cache);
   double semiMajorAxis = 0;
   failed.status = applyDrag(model, drag, mean, semiMajorAxis);
   if (failed.status != Status::Ok) return failed;
@@ -188,11 +215,19 @@ PropagationResult propagate(const Model& model, double minutes) {
     perturbed.node += PI;
     perturbed.argumentOfPerigee -= PI;
   }
-  if (perturbed.eccentricity < 0.0 || perturbed.eccentricity > 1.0) {
+  if (!(perturbed.eccentricity >= 0.0 && perturbed.eccentricity <= 1.0)) {
     failed.status = Status::PerturbedEccentricity;
     return failed;
   }
   return osculatingState(perturbed, semiMajorAxis, mean.meanMotion, ofInclination(perturbed.inclination));
+}
+
+}  // namespace
+
+PropagationResult propagate(const Model& model, double minutes) { return propagateWith(model, minutes, nullptr); }
+
+PropagationResult propagate(const Model& model, double minutes, ResonanceCache& cache) {
+  return propagateWith(model, minutes, &cache);
 }
 
 }  // namespace korvel::sgp4

@@ -183,13 +183,19 @@ void initialiseResonance(Model& m) {
   }
 }
 
-void addResonance(const Model& m, double t, MeanElements& mean) {
-  // From the epoch in whole steps toward t, then the rest by the Taylor
-  // series of the last step's rates.
+void addResonance(const Model& m, double t, MeanElements& mean, ResonanceCache* cache) {
+  // From the epoch (or from the cached step when it lies between the epoch
+  // and t) in whole steps toward t, then the rest by the Taylor series of the
+  // last step's rates.
   const double step = t > 0.0 ? STEP : -STEP;
   double time = 0;
   double longitude = m.deep.resonance.longitudeAtEpoch;
   double motion = m.meanMotion;
+  if (cache && cache->minutes != 0.0 && cache->minutes * t > 0.0 && std::fabs(t) >= std::fabs(cache->minutes)) {
+    time = cache->minutes;
+    longitude = cache->longitude;
+    motion = cache->meanMotion;
+  }
   Rates rates = ratesAt(m, time, longitude, motion);
   while (std::fabs(t - time) >= STEP) {
     longitude = longitude + rates.longitude * step + rates.motion * HALF_STEP_SQUARED;
@@ -197,6 +203,7 @@ void addResonance(const Model& m, double t, MeanElements& mean) {
     time += step;
     rates = ratesAt(m, time, longitude, motion);
   }
+  if (cache) *cache = {time, longitude, motion};
   const double rest = t - time;
   const double n = motion + rates.motion * rest + rates.motionRate * rest * rest * 0.5;
   const double l = longitude + rates.longitude * rest + rates.motion * rest * rest * 0.5;

@@ -20,6 +20,7 @@ enum class Status {
   PerturbedEccentricity = 3,  // perturbed eccentricity outside [0, 1]
   SemiLatusRectum = 4,        // semi-latus rectum below 0
   Decayed = 6,                // the orbit has reached the earth
+  TimeOutOfRange = 7,         // (this program's own) the time is not a number or over 100 years from the epoch
 };
 
 // Position (km) and velocity (km/s) in the true-equator, mean-equinox frame.
@@ -91,8 +92,23 @@ struct Initialised {
 
 Initialised initialise(const TwoLineElements& set);
 
-// The state at `minutes` after the epoch (negative: before it).
+// The state at `minutes` after the epoch (negative: before it). A
+// resonant deep-space orbit is integrated from the epoch in each call, in
+// steps of 720 minutes.
 PropagationResult propagate(const Model& model, double minutes);
+
+// Where the resonance integration of one object stood after its last
+// propagation. A caller that propagates one object many times near the same
+// time keeps one per object (and thread) and passes it in: the integration
+// then goes on from there instead of from the epoch, with the same steps and
+// so the same results.
+struct ResonanceCache {
+  double minutes = 0;  // time of the last whole step; 0: start at the epoch
+  double longitude = 0;
+  double meanMotion = 0;
+};
+
+PropagationResult propagate(const Model& model, double minutes, ResonanceCache& cache);
 
 // True for a set SDP4 propagates (period of 225 minutes or more).
 bool isDeepSpace(const Model& model);
