@@ -17,7 +17,10 @@ double bistaticDoppler(double frequencyHz, double transmitterRangeRate, double r
 
 ObjectSearch searchObject(const TrackedObject& object, std::size_t index, const SearchSetup& setup,
                           double start, double end) {
-  const StateFunction stateAt = [&object](double t) { return objectStateAt(object, t); };
+  PropagationScratch scratch;
+  const StateFunction stateAt = [&object, &scratch](double t) {
+    return objectStateAt(object, t, scratch);
+  };
   const PlaneSearch plane =
       findPlaneCrossings(stateAt, setup.transmitterFrame, setup.transmitter.plane, start, end);
   ObjectSearch search;

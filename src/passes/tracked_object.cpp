@@ -30,6 +30,8 @@ const char* statusText(sgp4::Status status) {
       return "semi-latus rectum below zero";
     case sgp4::Status::Decayed:
       return "decayed";
+    case sgp4::Status::TimeOutOfRange:
+      return "time out of range";
   }
   return "cannot be propagated";
 }
@@ -59,8 +61,10 @@ ObjectState korvelState(const ElementSet& set, double unixSeconds) {
   return s;
 }
 
-ObjectState sgp4State(const sgp4::Model& model, double minutes, double unixSeconds) {
-  const sgp4::PropagationResult r = sgp4::propagate(model, minutes);
+ObjectState sgp4State(const sgp4::Model& model, double minutes, double unixSeconds,
+                      sgp4::ResonanceCache* cache) {
+  const sgp4::PropagationResult r =
+      cache ? sgp4::propagate(model, minutes, *cache) : sgp4::propagate(model, minutes);
   if (r.status == sgp4::Status::Decayed) return {StateStatus::Decayed, {}};
   if (r.status != sgp4::Status::Ok) return {StateStatus::Failed, {}};
   return {StateStatus::Ok, earthFixedState(r.state.position, r.state.velocity, unixSeconds)};
@@ -124,7 +128,14 @@ MadeObject objectOfTwoLine(const sgp4::TwoLineElements& set, ModelKind model) {
 
 ObjectState objectStateAt(const TrackedObject& object, double unixSeconds) {
   if (object.model == ModelKind::Korvel) return korvelState(object.elements, unixSeconds);
-  return sgp4State(object.sgp4Model, (unixSeconds - object.epoch) / 60, unixSeconds);
+  return sgp4State(object.sgp4Model, (unixSeconds - object.epoch) / 60, unixSeconds, nullptr);
+}
+
+ObjectState objectStateAt(const TrackedObject& object, double unixSeconds,
+                          PropagationScratch& scratch) {
+  if (object.model == ModelKind::Korvel) return korvelState(object.elements, unixSeconds);
+  return sgp4State(object.sgp4Model, (unixSeconds - object.epoch) / 60, unixSeconds,
+                   &scratch.resonance);
 }
 
 }  // namespace korvel::passes

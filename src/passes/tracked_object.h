@@ -56,4 +56,13 @@ struct ObjectState {
 // The state at a moment (UTC seconds from 1970). Pure: safe from any thread.
 ObjectState objectStateAt(const TrackedObject& object, double unixSeconds);
 
+// What one search of one object keeps between its calls of the model, so
+// that a resonant deep-space orbit is integrated on from the last moment
+// instead of from the epoch each time. The states are the same as without.
+struct PropagationScratch {
+  sgp4::ResonanceCache resonance;
+};
+ObjectState objectStateAt(const TrackedObject& object, double unixSeconds,
+                          PropagationScratch& scratch);
+
 }  // namespace korvel::passes
