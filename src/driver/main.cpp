@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "cli/command_line.h"
 #include "driver/program.h"
 #include "textio/devices/terminal_tty.h"
 #include "textio/devices/terminal_view.h"
@@ -42,8 +43,11 @@ void installSignalHandlers() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   using namespace korvel;
+  // Arguments ask for the command line (--help, --version, subcommands);
+  // without any, this is the interactive program.
+  if (argc > 1) return cli::runCommandLine(argc, argv);
   if (!::isatty(STDIN_FILENO)) {
     std::fputs("korvel: standard input is not a terminal; KORVEL is an interactive program\n", stderr);
     return 2;

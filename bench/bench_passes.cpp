@@ -1,0 +1,64 @@
+// The cost of `korvel passes`: one low orbit searched over two days, and a
+// catalogue of 20,000 sets spread like the real one (tools/make_catalogue.py,
+// seed 1) over one day, whole runs from reading the file to the last row,
+// on every core and on one.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <thread>
+
+#include "passes/object_search.h"
+#include "passes/passes_run.h"
+#include "passes/transmitter.h"
+#include "sgp4/two_line_elements.h"
+
+namespace korvel::passes {
+namespace {
+
+constexpr const char* ISS_LINE_1 =
+    "1 25544U 98067A   08264.51782528 -.00002182  00000-0 -11606-4 0  2927";
+constexpr const char* ISS_LINE_2 =
+    "2 25544  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391563537";
+// The catalogue's epochs lie in the three days before 2024-01-04T00:00:00Z.
+constexpr double CATALOGUE_START = 1704326400.0;
+
+void BM_LeoTwoDays(benchmark::State& state) {
+  const auto set = sgp4::parseTwoLineElements("ISS (ZARYA)", ISS_LINE_1, ISS_LINE_2);
+  const MadeObject made = objectOfTwoLine(*set, ModelKind::Sgp4);
+  const SearchSetup setup = makeSearchSetup(fenceTransmitter(), {39, -76.5, 0}, 0);
+  std::size_t crossings = 0;
+  for (auto _ : state) {
+    const ObjectSearch s =
+        searchObject(*made.object, 0, setup, made.object->epoch, made.object->epoch + 2 * 86400);
+    crossings = s.crossings.size();
+    benchmark::DoNotOptimize(s.crossings.data());
+  }
+  state.counters["visible_crossings"] = static_cast<double>(crossings);
+}
+BENCHMARK(BM_LeoTwoDays)->Unit(benchmark::kMillisecond);
+
+// A whole run over the catalogue; its rows and notes go to /dev/null.
+void BM_CatalogueOneDay(benchmark::State& state) {
+  PassesRequest request;
+  request.observer = {39, -76.5, 0};
+  request.elementFiles = {KORVEL_BENCH_CATALOGUE};
+  request.start = CATALOGUE_START;
+  request.days = 1;
+  request.threads = static_cast<unsigned>(state.range(0));
+  std::FILE* sink = std::fopen("/dev/null", "w");
+  for (auto _ : state) {
+    if (runPasses(request, sink, sink, -1) != 0) state.SkipWithError("the run failed");
+  }
+  std::fclose(sink);
+  state.counters["threads"] = static_cast<double>(request.threads);
+}
+BENCHMARK(BM_CatalogueOneDay)
+    ->Arg(static_cast<int>(std::max(1U, std::thread::hardware_concurrency())))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+BENCHMARK(BM_CatalogueOneDay)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+}  // namespace
+}  // namespace korvel::passes
+BENCHMARK_MAIN();

@@ -1,0 +1,68 @@
+#include "cli/arguments.h"
+
+#include "passes/printable_text.h"
+
+namespace korvel::cli {
+
+namespace {
+
+const OptionSpec* findSpec(std::span<const OptionSpec> specs, std::string_view name) {
+  for (const OptionSpec& s : specs)
+    if (s.name == name) return &s;
+  return nullptr;
+}
+
+// Option names are quoted in messages as given, cut to a sane length.
+std::string quoted(std::string_view text) {
+  constexpr std::size_t LONGEST = 60;
+  std::string shown = passes::printable(text.substr(0, LONGEST));
+  if (text.size() > LONGEST) shown += "...";
+  return "'" + shown + "'";
+}
+
+}  // namespace
+
+ParsedArguments parseArguments(std::span<const std::string> args, std::span<const OptionSpec> specs,
+                               bool stopAtOperand) {
+  ParsedArguments parsed;
+  bool optionsEnded = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+      parsed.operands.push_back(arg);
+      if (stopAtOperand) optionsEnded = true;
+      continue;
+    }
+    if (arg == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    // "--name=value" carries its value; "-x" and "--name" stand alone.
+    const std::size_t equals = arg.rfind("--", 0) == 0 ? arg.find('=') : std::string::npos;
+    const std::string name = arg.substr(0, equals);
+    const OptionSpec* spec = findSpec(specs, name);
+    if (!spec) {
+      parsed.error = "unknown option " + quoted(name);
+      return parsed;
+    }
+    if (!spec->takesValue) {
+      if (equals != std::string::npos) {
+        parsed.error = "option " + quoted(name) + " takes no value";
+        return parsed;
+      }
+      parsed.options.push_back({name, ""});
+      continue;
+    }
+    if (equals != std::string::npos) {
+      parsed.options.push_back({name, arg.substr(equals + 1)});
+    } else if (i + 1 < args.size()) {
+      parsed.options.push_back({name, args[++i]});
+    } else {
+      parsed.error = "option " + quoted(name) + " needs a value";
+      return parsed;
+    }
+  }
+  return parsed;
+}
+
+}  // namespace korvel::cli

@@ -1,0 +1,33 @@
+// A small command-line parser: long options with their values ("--days 2"
+// or "--days=2"), short flags ("-h"), operands, and "--" ending the options.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace korvel::cli {
+
+struct OptionSpec {
+  std::string_view name;  // "--days" or "-h"
+  bool takesValue = false;
+};
+
+struct ParsedOption {
+  std::string name;   // as in its spec
+  std::string value;  // empty for a flag
+};
+
+struct ParsedArguments {
+  std::vector<ParsedOption> options;  // in the order given
+  std::vector<std::string> operands;  // in the order given
+  std::string error;                  // the first problem, for a usage message; empty if none
+};
+
+// Parses `args` (without the program's name). With `stopAtOperand` the first
+// operand and everything after it are operands (a subcommand's arguments).
+ParsedArguments parseArguments(std::span<const std::string> args, std::span<const OptionSpec> specs,
+                               bool stopAtOperand = false);
+
+}  // namespace korvel::cli

@@ -1,0 +1,125 @@
+#include "cli/passes_options.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <optional>
+
+#include "cli/arguments.h"
+#include "passes/printable_text.h"
+#include "passes/site_text.h"
+#include "passes/time_text.h"
+
+namespace korvel::cli {
+
+namespace {
+
+constexpr double MAX_DAYS = 366;
+constexpr unsigned MAX_THREADS = 1024;
+
+constexpr OptionSpec SPECS[] = {
+    {"--site", true},          {"--elements", true}, {"--sat", true},   {"--from", true},
+    {"--days", true},          {"--format", true},   {"--model", true}, {"--threads", true},
+    {"--min-elevation", true}, {"--help", false},    {"-h", false},
+};
+
+std::string quoted(std::string_view text) { return "'" + passes::printable(text) + "'"; }
+
+std::optional<double> decimalNumber(std::string_view s) {
+  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+  double value = 0;
+  const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
+  if (s.empty() || error != std::errc() || end != s.data() + s.size() || !std::isfinite(value))
+    return std::nullopt;
+  return value;
+}
+
+PassesCommand usageError(std::string error) {
+  PassesCommand c;
+  c.action = PassesCommand::Action::UsageError;
+  c.error = std::move(error);
+  return c;
+}
+
+}  // namespace
+
+PassesCommand parsePassesCommand(std::span<const std::string> args,
+                                 const PassesDefaults& defaults) {
+  const ParsedArguments parsed = parseArguments(args, SPECS);
+  if (!parsed.error.empty()) return usageError(parsed.error);
+
+  PassesCommand command;
+  passes::PassesRequest& r = command.request;
+  r.start = defaults.now;
+  r.format = defaults.outputIsTerminal ? passes::OutputFormat::Table : passes::OutputFormat::Csv;
+  r.threads = std::max(defaults.cores, 1U);
+  bool haveSite = false;
+
+  for (const ParsedOption& o : parsed.options) {
+    if (o.name == "--help" || o.name == "-h") {
+      command.action = PassesCommand::Action::Help;
+      return command;
+    }
+  }
+  for (const ParsedOption& o : parsed.options) {
+    const std::string& v = o.value;
+    if (o.name == "--site") {
+      const passes::ParsedSite site = passes::parseSite(v);
+      if (!site.site) return usageError("--site " + quoted(v) + ": " + site.problem);
+      r.observer = *site.site;
+      haveSite = true;
+    } else if (o.name == "--elements") {
+      if (v.empty()) return usageError("--elements needs a file name");
+      r.elementFiles.push_back(v);
+    } else if (o.name == "--sat") {
+      if (v.empty()) return usageError("--sat needs a catalogue number or a name");
+      r.satellites.push_back(v);
+    } else if (o.name == "--from") {
+      const std::optional<double> t = passes::parseMoment(v, defaults.now);
+      if (!t)
+        return usageError("--from " + quoted(v) +
+                          " is not 'now' or an ISO 8601 time such as 2008-09-20T12:00:00Z");
+      r.start = *t;
+    } else if (o.name == "--days") {
+      const std::optional<double> days = decimalNumber(v);
+      if (!days || !(*days > 0) || *days > MAX_DAYS)
+        return usageError("--days " + quoted(v) + " is not a number of days above 0 and up to 366");
+      r.days = *days;
+    } else if (o.name == "--format") {
+      if (v == "table") {
+        r.format = passes::OutputFormat::Table;
+      } else if (v == "csv") {
+        r.format = passes::OutputFormat::Csv;
+      } else if (v == "json") {
+        r.format = passes::OutputFormat::Json;
+      } else {
+        return usageError("--format " + quoted(v) + " is not table, csv or json");
+      }
+    } else if (o.name == "--model") {
+      if (v == "sgp4") {
+        r.model = passes::ModelKind::Sgp4;
+      } else if (v == "korvel") {
+        r.model = passes::ModelKind::Korvel;
+      } else {
+        return usageError("--model " + quoted(v) + " is not sgp4 or korvel");
+      }
+    } else if (o.name == "--threads") {
+      const std::optional<double> n = decimalNumber(v);
+      if (!n || *n < 1 || *n > MAX_THREADS || *n != std::floor(*n))
+        return usageError("--threads " + quoted(v) + " is not a whole number from 1 to 1024");
+      r.threads = static_cast<unsigned>(*n);
+    } else if (o.name == "--min-elevation") {
+      const std::optional<double> e = decimalNumber(v);
+      if (!e || *e < -90 || *e > 90)
+        return usageError("--min-elevation " + quoted(v) +
+                          " is not a number of degrees from -90 to 90");
+      r.minimumElevation = *e;
+    }
+  }
+  if (!parsed.operands.empty())
+    return usageError("unexpected argument " + quoted(parsed.operands[0]));
+  if (!haveSite) return usageError("--site is required");
+  return command;
+}
+
+}  // namespace korvel::cli

@@ -1,0 +1,113 @@
+#include "cli/usage_text.h"
+
+#include "cli/build_info.h"
+
+namespace korvel::cli {
+
+std::string korvelUsage() {
+  return std::string(R"(Usage: korvel                        the interactive program
+       korvel passes --site LAT,LON [OPTIONS]
+                                    the fence crossings of a window of time
+       korvel --help | -h           this text
+       korvel --version             the program's version
+
+KORVEL predicts when satellites and other space objects cross the beams of
+the space-surveillance radar fence, a transmitter at 33.54 N 98.76 W that
+radiates 216.980 MHz on the azimuths 91 and 271 degrees, and what a listener
+at your own site then hears: the time of the echo, where to look, an
+estimate of its strength and its Doppler shift.
+
+Without arguments KORVEL runs in the terminal as an 80x25 text screen with a
+graphics plot: it asks for your site, then for the output of each run
+(Screen, File, Next or Plot).
+
+Commands:
+  passes       every visible crossing of a window for whole element files, to
+               a tenth of a second, with the Doppler shift and the frequency
+               to tune to, as a table, CSV or JSON ('korvel passes --help')
+
+Files, in the current directory:
+  KORVEL.ORB   the element sets (read; replaced when you save after an import)
+  VISUAL.TXT   a two-line element file to refresh them from, or any name you
+               type at the prompt (read); 'korvel passes' reads VISUAL.TXT
+               first when it is there
+  KORVEL.OUT   the report of a File run (written)
+  KORVEL.PNG   the screen of the last Plot run (written)
+
+Environment:
+  NO_COLOR     set and not empty: no colours on the terminal
+  DISPLAY      an X display: the plot also shows in a window
+  LANG, LC_ALL, LC_CTYPE
+               the locale: with a character set other than UTF-8 the
+               terminal gets plain ASCII for line and block characters
+  TZ           the time zone of the PC's clock: the interactive program's
+               clock and the local times of 'korvel passes'
+
+Manual: man korvel
+Sample files: )") +
+         build::SAMPLE_DIRECTORY + R"( (copy them into a directory of your own)
+)";
+}
+
+std::string passesUsage() {
+  return R"(Usage: korvel passes --site LAT,LON[,HEIGHT] [OPTIONS]
+
+Lists every crossing of the fence beams that you can see within a window of
+time, for every element set read: the moment to a tenth of a second, where
+the object stands seen from the fence and from you, the signal estimate, and
+the Doppler shift of the 216.980 MHz carrier with the frequency to tune to.
+
+A crossing is the moment an object passes through the vertical plane through
+the transmitter (33.54 N 98.76 W) that holds the azimuths 91 and 271 degrees,
+with its elevation from the transmitter above -8 degrees. You see it when its
+elevation from your site is above --min-elevation.
+
+Options:
+  --site LAT,LON[,HEIGHT]  your site in degrees, north and east positive, or
+                           with hemisphere letters (39N,76.5W); the height
+                           above the WGS-84 ellipsoid in metres (default 0)
+  --elements FILE          a two-line element file, with or without name
+                           lines (repeatable); default VISUAL.TXT here, in
+                           any case, else the sets of KORVEL.ORB
+  --sat ID                 a catalogue number or a name (repeatable);
+                           default every set read
+  --from TIME              now (default), or an ISO 8601 time:
+                           2008-09-20T12:00:00Z, 2008-09-20T08:00:00-04:00,
+                           or a local time without an offset (TZ)
+  --days N                 the length of the window, above 0 and up to 366
+                           days (default 2)
+  --format FORMAT          table (default on a terminal), csv (default
+                           otherwise) or json
+  --model MODEL            sgp4 (default for two-line sets) or korvel, the
+                           program's own model (always for KORVEL.ORB sets,
+                           which carry no drag term)
+  --threads N              threads to search with (default every core)
+  --min-elevation DEG      your elevation cut in degrees (default 0)
+  -h, --help               this text
+
+Of several sets of one object the one whose epoch lies nearest the middle of
+the window is used. A two-line set that cannot be read is named with its
+file and line on standard error and skipped; an object that decays ends its
+search there, with a note on standard error.
+
+Columns (the CSV header and the JSON keys):
+  utc, local       the moment in UTC and in local time, to 0.1 s
+  catalog, name    the object, as in the element file
+  beam             91 or 271
+  fence_az, fence_el, fence_range_km
+                   the object seen from the transmitter (degrees, km)
+  obs_az, obs_el, obs_range_km
+                   the object seen from your site
+  signal_db        the signal estimate in dB below the best possible return
+  doppler_hz       the Doppler shift at your site, Hz
+  rx_freq_hz       the frequency to tune to: 216980000 + doppler_hz
+  model            sgp4 or korvel
+
+Exit status: 0 when the run completed (also without a crossing), 1 when a
+file cannot be read, 2 for a usage error.
+)";
+}
+
+std::string versionText() { return std::string("korvel ") + build::VERSION + "\n"; }
+
+}  // namespace korvel::cli

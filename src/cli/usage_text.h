@@ -1,0 +1,12 @@
+// The texts of --help and --version.
+#pragma once
+
+#include <string>
+
+namespace korvel::cli {
+
+std::string korvelUsage();
+std::string passesUsage();
+std::string versionText();
+
+}  // namespace korvel::cli

@@ -1,0 +1,142 @@
+#include "passes/passes_run.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+
+#include "passes/calendar.h"
+#include "passes/element_sources.h"
+#include "passes/object_selection.h"
+#include "passes/parallel_for.h"
+#include "passes/parallel_search.h"
+#include "passes/printable_text.h"
+#include "passes/progress_bar.h"
+#include "passes/time_text.h"
+#include "passes/transmitter.h"
+
+namespace korvel::passes {
+
+namespace {
+
+constexpr std::string_view PREFIX = "korvel passes: ";
+// Object-days searched before their crossings are written out: bounds the
+// memory of long runs over large catalogues.
+constexpr double OBJECT_DAYS_PER_CHUNK = 20000;
+// Rows formatted at once by one thread: small blocks stay clear of the
+// system's large-allocation path, which threads would queue for.
+constexpr std::size_t ROWS_PER_BLOCK = 256;
+constexpr std::size_t ROW_BYTES = 200;  // room for a row of any format
+
+void line(std::FILE* f, std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), f);
+  std::fputc('\n', f);
+}
+
+// Writes and flushes; false, after the line on standard error, when the
+// output cannot take it (a full disk).
+bool written(std::FILE* out, std::FILE* err, std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), out);
+  if (std::fflush(out) == 0 && !std::ferror(out)) return true;
+  line(err, std::string(PREFIX) + "cannot write the output: " + std::strerror(errno));
+  return false;
+}
+
+std::string endNote(const TrackedObject& object, const ObjectEnd& end) {
+  const std::string who =
+      printable(object.name.empty() ? object.catalog : object.catalog + " " + object.name);
+  const std::string when = utcText(end.time);
+  if (end.end == SearchEnd::Decayed)
+    return std::string(PREFIX) + who + " has decayed by " + when + "; its search ends there";
+  return std::string(PREFIX) + who + " cannot be propagated at " + when + "; its search ends there";
+}
+
+// The rows of crossings, numbered from `first`, formatted in blocks on
+// several threads, in order.
+std::vector<std::string> rowsText(const OutputStream& stream,
+                                  const std::vector<PassCrossing>& crossings,
+                                  const std::vector<TrackedObject>& objects, double frequencyHz,
+                                  std::size_t first, unsigned threads) {
+  const std::size_t blocks = (crossings.size() + ROWS_PER_BLOCK - 1) / ROWS_PER_BLOCK;
+  std::vector<std::string> texts(blocks);
+  parallelFor(blocks, threads, [&](std::size_t b) {
+    const std::size_t end = std::min(crossings.size(), (b + 1) * ROWS_PER_BLOCK);
+    texts[b].reserve(ROW_BYTES * ROWS_PER_BLOCK);
+    for (std::size_t i = b * ROWS_PER_BLOCK; i < end; ++i) {
+      const PassCrossing& c = crossings[i];
+      texts[b] += rowText(stream, outputRowOf(c, objects[c.object], frequencyHz), first + i);
+    }
+  });
+  return texts;
+}
+
+}  // namespace
+
+int runPasses(const PassesRequest& request, std::FILE* out, std::FILE* err, int errFd) {
+  std::vector<std::string> names = request.elementFiles;
+  if (names.empty()) {
+    std::string problem;
+    names = defaultElementFiles(".", problem);
+    if (names.empty()) {
+      line(err, problem);
+      return 1;
+    }
+  }
+  const ElementFiles files = readElementFiles(names, request.threads);
+  for (const std::string& w : files.warnings) line(err, w);
+  if (!files.failure.empty()) {
+    line(err, files.failure);
+    return 1;
+  }
+
+  const double end = request.start + request.days * SECONDS_PER_DAY;
+  const Selection selection = selectObjects(files.records, request.satellites, request.model,
+                                            0.5 * (request.start + end), request.threads);
+  for (const std::string& n : selection.notes) line(err, n);
+  const std::vector<TrackedObject>& objects = selection.objects;
+
+  const Transmitter& transmitter = fenceTransmitter();
+  const SearchSetup setup =
+      makeSearchSetup(transmitter, request.observer, request.minimumElevation);
+  const OutputStream stream = outputStreamFor(
+      request.format, objects, {request.observer, request.start, end, request.minimumElevation});
+  if (!written(out, err, beginText(stream))) return 1;
+
+  const std::size_t count = std::max<std::size_t>(objects.size(), 1);
+  const double chunkDays = std::max(1.0, OBJECT_DAYS_PER_CHUNK / static_cast<double>(count));
+  const auto chunks = static_cast<std::size_t>(std::ceil(request.days / chunkDays));
+  std::vector<char> ended(objects.size(), 0);
+  std::size_t rows = 0;
+  SearchProgress progress;
+  ProgressBar bar = progressBarOn(errFd);
+  auto draw = [&] {
+    showProgress(bar, progress.objectsDone / std::max<std::size_t>(chunks, 1), objects.size(),
+                 progress.crossingsFound);
+  };
+
+  for (std::size_t chunk = 0; chunk < chunks && !objects.empty(); ++chunk) {
+    const double from = request.start + static_cast<double>(chunk) * chunkDays * SECONDS_PER_DAY;
+    const double to = chunk + 1 == chunks ? end : std::min(end, from + chunkDays * SECONDS_PER_DAY);
+    const SearchResult result =
+        searchObjects(objects, ended, setup, from, to, request.threads, progress, draw);
+    const std::vector<std::string> blocks =
+        rowsText(stream, result.crossings, objects, transmitter.frequencyHz, rows, request.threads);
+    rows += result.crossings.size();
+    const bool barWasShown = bar.shown;
+    hideProgress(bar);
+    for (const std::string& block : blocks)
+      if (!written(out, err, block)) return 1;
+    for (const ObjectEnd& e : result.ends) line(err, endNote(objects[e.object], e));
+    if (barWasShown) draw();
+  }
+  hideProgress(bar);
+
+  if (!written(out, err, endText(stream, rows))) return 1;
+  if (files.skipped > 0)
+    line(err, std::string(PREFIX) + std::to_string(files.skipped) +
+                  (files.skipped == 1 ? " two-line set" : " two-line sets") +
+                  " skipped (see the warnings above)");
+  return 0;
+}
+
+}  // namespace korvel::passes

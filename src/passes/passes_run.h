@@ -1,0 +1,34 @@
+// One run of `korvel passes`: the element sets read and chosen, every
+// object searched over the window, the visible crossings written in time
+// order, and the notes on standard error.
+#pragma once
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "passes/geodesy.h"
+#include "passes/output_formats.h"
+#include "passes/tracked_object.h"
+
+namespace korvel::passes {
+
+struct PassesRequest {
+  GeodeticSite observer;
+  std::vector<std::string> elementFiles;  // empty: the default of the current directory
+  std::vector<std::string> satellites;    // --sat values; empty: every set
+  double start = 0;                       // UTC seconds from 1970
+  double days = 2;
+  OutputFormat format = OutputFormat::Csv;
+  std::optional<ModelKind> model;  // empty: each set's own default
+  unsigned threads = 1;
+  double minimumElevation = 0;  // degrees
+};
+
+// Exit status 0 when the run completed (with or without crossings), 1 when
+// a file could not be read or the output could not be written. `errFd` is
+// the descriptor of `err`, for the progress bar.
+int runPasses(const PassesRequest& request, std::FILE* out, std::FILE* err, int errFd);
+
+}  // namespace korvel::passes

@@ -1,0 +1,67 @@
+"""Runs `korvel passes` as a user's script would: through pipes, in a
+scratch directory, with the time zone of the US east coast."""
+
+import os
+import shutil
+import subprocess
+import tempfile
+
+SOURCE_DATA = os.environ.get("KORVEL_SOURCE_DATA", "")
+TEST_DATA = os.environ.get("KORVEL_TEST_DATA", "")
+ZONE = "America/New_York"
+
+# The window of the Done-when example: the sample sets' epochs lie on
+# 25 and 26 June 2006.
+SAMPLE_WINDOW = ["--from", "2006-06-26T00:00:00Z", "--days", "2"]
+SITE = ["--site", "39N,76.5W"]
+
+CSV_HEADER = ("utc,local,catalog,name,beam,fence_az,fence_el,fence_range_km,obs_az,obs_el,"
+              "obs_range_km,signal_db,doppler_hz,rx_freq_hz,model")
+
+
+def korvel_bin():
+    return os.environ["KORVEL_BIN"]
+
+
+def read_bytes(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def sample(name):
+    return os.path.join(SOURCE_DATA, name)
+
+
+class Scratch:
+    """A temporary working directory, removed afterwards."""
+
+    def __init__(self, files=None):
+        self.path = tempfile.mkdtemp(prefix="korvel-passes-")
+        for name, data in (files or {}).items():
+            self.put(name, data)
+
+    def put(self, name, data):
+        path = os.path.join(self.path, name)
+        with open(path, "wb") as f:
+            f.write(data if isinstance(data, bytes) else data.encode())
+        return path
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        shutil.rmtree(self.path, ignore_errors=True)
+
+
+def run(args, cwd=None, zone=ZONE, stdout=subprocess.PIPE):
+    """(status, standard output, standard error lines) of korvel with args."""
+    env = dict(os.environ, TZ=zone, LANG="C.UTF-8")
+    done = subprocess.run([korvel_bin()] + args, cwd=cwd, env=env, stdout=stdout,
+                          stderr=subprocess.PIPE, timeout=300)
+    err = done.stderr.decode()
+    out = done.stdout.decode() if done.stdout is not None else ""
+    return done.returncode, out, [l for l in err.split("\n") if l]
+
+
+def passes(args, **kwargs):
+    return run(["passes"] + args, **kwargs)
