@@ -7,7 +7,7 @@
 #include <cstring>
 #include <memory>
 
-#include "elements/engine.h"
+#include "elements/element_file.h"
 #include "passes/calendar.h"
 #include "passes/parallel_for.h"
 #include "passes/printable_text.h"
@@ -15,7 +15,7 @@
 #include "textio/files.h"
 #include "textio/pc.h"
 #include "textio/run_time_error.h"
-#include "textio/text_rules.h"
+#include "textio/string_helpers.h"
 
 namespace korvel::passes {
 

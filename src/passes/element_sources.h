@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "elements/element_set.h"
+#include "orbit/element_set.h"
 #include "sgp4/two_line_elements.h"
 
 namespace korvel::passes {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "fence/search.h"
+#include "fence/signal.h"
 
 namespace korvel::passes {
 

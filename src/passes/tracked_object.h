@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "elements/element_set.h"
+#include "orbit/element_set.h"
 #include "passes/geodesy.h"
 #include "sgp4/sgp4.h"
 #include "sgp4/two_line_elements.h"

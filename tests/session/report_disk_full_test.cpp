@@ -3,8 +3,8 @@
 // filled, so a program reading the report never meets half a row.
 #include <gtest/gtest.h>
 
-#include "session/session.h"
 #include "support/file_size_limit.h"
+#include "support/session.h"
 
 namespace korvel {
 namespace {
