@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "passes/element_files.h"
+#include "support/element_files.h"
 #include "support/iss_record.h"
 
 namespace korvel::passes {

@@ -11,7 +11,7 @@ import re
 import sys
 import unittest
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "support"))
 from passes_run import (CSV_HEADER, SAMPLE_WINDOW, SITE, TEST_DATA, Scratch, passes, read_bytes,
                         run, sample)
 

@@ -12,7 +12,7 @@ import unittest
 import pexpect
 import pyte
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "support"))
 from passes_run import SAMPLE_WINDOW, SITE, ZONE, Scratch, korvel_bin, read_bytes, sample
 
 ROWS, COLUMNS = 60, 160

@@ -27,7 +27,7 @@ import numpy as np
 from skyfield.api import EarthSatellite, load, wgs84
 from skyfield.framelib import itrs
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "support"))
 from passes_run import TEST_DATA, Scratch, passes, read_bytes, sample
 
 TRANSMITTER = (33.54, -98.76)

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "passes/time_zone.h"
+#include "support/time_zone.h"
 
 namespace korvel::passes {
 namespace {

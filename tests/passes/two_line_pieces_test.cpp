@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "passes/element_files.h"
+#include "support/element_files.h"
 
 namespace korvel::passes {
 namespace {
