@@ -865,17 +865,17 @@ constexpr char ASCII_ART[] =
     "........"
     ;
 
-constexpr int FIRST_PRINTABLE = 32;
-constexpr int LAST_PRINTABLE = 126;
+constexpr std::size_t FIRST_PRINTABLE = 32;
+constexpr std::size_t LAST_PRINTABLE = 126;
 static_assert(sizeof(ASCII_ART) - 1 == (LAST_PRINTABLE - FIRST_PRINTABLE + 1) * 64);
 
 using Glyph = std::array<std::uint8_t, 8>;
 
-constexpr Glyph fromArt(int index) {
+constexpr Glyph fromArt(std::size_t index) {
   Glyph g{};
-  for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < 8; ++x)
-      if (ASCII_ART[index * 64 + y * 8 + x] == '#') g[y] |= static_cast<std::uint8_t>(0x80 >> x);
+  for (std::size_t y = 0; y < 8; ++y)
+    for (std::size_t x = 0; x < 8; ++x)
+      if (ASCII_ART[index * 64 + y * 8 + x] == '#') g[y] |= static_cast<std::uint8_t>(0x80U >> x);
   return g;
 }
 
@@ -883,7 +883,7 @@ constexpr Glyph HOLLOW_BOX = {0x00, 0x7C, 0x44, 0x44, 0x44, 0x44, 0x7C, 0x00};
 
 // Codes outside ASCII: the block and shade characters of the PC's code page
 // as blocks, a hollow box for every other one, blanks for 0 and 255.
-constexpr Glyph blockGlyph(int code) {
+constexpr Glyph blockGlyph(std::size_t code) {
   switch (code) {
     case 0:
     case 255:
@@ -913,7 +913,7 @@ constexpr Glyph blockGlyph(int code) {
 
 constexpr std::array<Glyph, 256> makeFont() {
   std::array<Glyph, 256> font{};
-  for (int code = 0; code < 256; ++code)
+  for (std::size_t code = 0; code < 256; ++code)
     font[code] = (code >= FIRST_PRINTABLE && code <= LAST_PRINTABLE)
                      ? fromArt(code - FIRST_PRINTABLE)
                      : blockGlyph(code);

@@ -24,7 +24,7 @@ int pixelAt(const Screen& s, int x, int y) {
 void paintCell(Screen& s, int row, int column) {
   if (!hasFramebuffer(s) || row < 1 || row > Screen::ROWS || column < 1 || column > Screen::COLUMNS)
     return;
-  const Cell& cell = s.rows[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)];
+  const Cell& cell = cellAt(s, row, column);
   const auto& glyph = glyphRows(cell.code);
   // The glyph in the text colour on a black cell.
   const int left = (column - 1) * 8, top = (row - 1) * 8;

@@ -6,11 +6,13 @@
 
 namespace korvel {
 
+// How a number is held, and so how it is written. Declared before the two
+// kinds' types, whose names its scoped enumerators share, so that neither
+// hides the other.
+enum class NumberKind { Single, Double };
+
 using Single = float;
 using Double = double;
-
-// How a number is held, and so how it is written.
-enum class NumberKind { Single, Double };
 
 // A number together with its kind, for print items and record items.
 struct Number {

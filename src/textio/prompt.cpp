@@ -29,7 +29,7 @@ struct LineEditor {
 
   void blankCell(Place p) {
     if (p.row < 1 || p.row > Screen::ROWS || p.column < 1 || p.column > Screen::COLUMNS) return;
-    s.rows[p.row - 1][p.column - 1] = Cell{' ', static_cast<std::uint8_t>(s.colour)};
+    cellAt(s, p.row, p.column) = Cell{' ', static_cast<std::uint8_t>(s.colour)};
     if (s.graphics) paintCell(s, p.row, p.column);
   }
 

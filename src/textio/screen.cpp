@@ -61,7 +61,7 @@ void lineEnd(Screen& s) {
 
 void putCharacter(Screen& s, std::uint8_t code) {
   if (s.column > Screen::COLUMNS) lineEnd(s);
-  s.rows[s.row - 1][s.column - 1] = Cell{code, static_cast<std::uint8_t>(s.colour)};
+  cellAt(s, s.row, s.column) = Cell{code, static_cast<std::uint8_t>(s.colour)};
   if (s.graphics) paintCell(s, s.row, s.column);
   ++s.column;
   ++s.version;
@@ -73,7 +73,7 @@ void writeText(Screen& s, std::string_view text) {
 
 std::string rowText(const Screen& s, int row) {
   std::string text;
-  for (const Cell& c : s.rows[row - 1]) text.push_back(static_cast<char>(c.code));
+  for (const Cell& c : s.rows[static_cast<std::size_t>(row - 1)]) text.push_back(static_cast<char>(c.code));
   text.erase(text.find_last_not_of(' ') + 1);
   return text;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -46,6 +47,14 @@ struct Screen {
   // Raised by every change, so a device can tell when to draw.
   std::uint64_t version = 0;
 };
+
+// The cell at row 1..25, column 1..80.
+inline Cell& cellAt(Screen& s, int row, int column) {
+  return s.rows[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)];
+}
+inline const Cell& cellAt(const Screen& s, int row, int column) {
+  return s.rows[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)];
+}
 
 // Clears the text grid (and the framebuffer in graphics mode); cursor to 1,1.
 void clearScreen(Screen& s);

@@ -47,11 +47,11 @@ TEST(ElementSave, SaveThatWouldNotLoadBackKeepsTheOldFile) {
   EXPECT_EQ(names, (std::vector<std::string>{"KORVEL.ORB", "VISUAL.TXT"}));
 
   // The next start loads the file it kept and runs.
-  s.program = Program{};
+  Program next;
   s.answer("", "", "", "", "", "s", "");
   s.device.polledKeys.push_back("q");
-  EXPECT_EQ(s.run(), "end of input");
-  EXPECT_EQ(s.program.engine.table.count, 2);
+  EXPECT_THROW(runProgram(s.pc, next), EndOfInput);
+  EXPECT_EQ(next.engine.table.count, 2);
   EXPECT_NE(s.transcript().find("OBJECT    DAY/TIME  FENCE AZ/EL/Range"), std::string::npos);
 }
 

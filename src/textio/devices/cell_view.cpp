@@ -5,7 +5,7 @@
 namespace korvel {
 
 ViewCell viewCell(const Screen& screen, int row, int column) {
-  const Cell& cell = screen.rows[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)];
+  const Cell& cell = cellAt(screen, row, column);
   // In graphics mode a cell without text shows the pixels beneath it.
   if (screen.graphics && (cell.code == ' ' || cell.code == 0))
     return graphicsViewCell(screen, row, column);
