@@ -76,7 +76,8 @@ EngineResult callEngine(Pc& pc, SatelliteEngine& engine, EngineOperation operati
   EngineResult result;
   result.slot = slot;
   if (slot < 0) {
-    result.objectName = objectName;
+    engine.givenName = objectName;
+    result.objectName = engine.givenName;
     return result;
   }
   const ElementSet& set = engine.table.slots[static_cast<std::size_t>(slot)];

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "orbit/element_set.h"
 #include "orbit/look_angles.h"
@@ -33,13 +34,18 @@ struct SatelliteEngine {
   // last one, for measurements and tests.
   long computations = 0;
   EngineSite lastSite;
+  // The name passed in to a call whose number names no slot, which its
+  // result shows.
+  std::string givenName;
 };
 
 struct EngineResult {
   bool computable = false;  // false: no slot, or the set cannot be propagated
   int slot = -1;            // the slot the number names, -1 when it names none
   LookAngles angles{0, 0, 0};
-  std::string objectName;   // the slot's five-character name
+  // The slot's five-character name, or the name passed in when the number
+  // names no slot; held by the engine, so valid until its next call.
+  std::string_view objectName;
 };
 
 // One engine call: the operation, then the look angles of the satellite

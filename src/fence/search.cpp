@@ -66,8 +66,10 @@ SearchEnd runSearch(Pc& pc, SatelliteEngine& engine, const SearchRun& run, Singl
                                       timeOffset, objectName,
                                       EngineSite{site.latitude, site.longitude, utcOffset});
     if (!r.computable) return computed ? SearchEnd::NoLongerComputable : SearchEnd::NotComputable;
+    // The slot's name, taken once: the table does not change while it is
+    // searched.
+    if (!computed) objectName = r.objectName;
     computed = true;
-    objectName = r.objectName;
     angles = r.angles;
     return std::nullopt;
   };
@@ -94,7 +96,8 @@ SearchEnd runSearch(Pc& pc, SatelliteEngine& engine, const SearchRun& run, Singl
   for (;;) {
     const Single before = timeOffset;
     timeOffset = timeOffset + searchStep;
-    if (capitalise(pollKey(pc)) == "Q") return SearchEnd::QuitKey;
+    const std::string key = pollKey(pc);
+    if (!key.empty() && capitalise(key) == "Q") return SearchEnd::QuitKey;
     if (stepCount > STEP_LIMIT)
       return stepCount == END_OF_LIST ? SearchEnd::EndOfList : SearchEnd::StepLimit;
     // The step is below the resolution of the time offset: every further

@@ -5,7 +5,9 @@
 #include "orbit/look_angles.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "orbit/angles.h"
 #include "orbit/propagation.h"
@@ -97,6 +99,25 @@ const Site& cachedSite(Single latitude, Single longitude) {
   return entry.site;
 }
 
+// The sidereal angle at the start of the epoch year, revolutions in [0, 1);
+// it depends on the epoch year alone, so the last one is remembered.
+Double siderealAtYearStart(Single epochYear) {
+  struct Entry {
+    std::uint32_t yearBits = 0;
+    bool valid = false;
+    Double g0 = 0;
+  };
+  thread_local Entry last;
+  const auto yearBits = std::bit_cast<std::uint32_t>(epochYear);
+  if (!last.valid || last.yearBits != yearBits) {
+    const Double n = dayZeroNumber(epochYear);
+    Double g0 = SIDEREAL_AT_1978 + SIDEREAL_DAILY_GAIN * n + SIDEREAL_QUADRATIC * (n * n);
+    g0 = g0 - std::floor(g0);
+    last = Entry{yearBits, true, g0};
+  }
+  return last.g0;
+}
+
 }  // namespace
 
 Single polarAngle(Double x, Double y) {
@@ -114,9 +135,7 @@ Single polarAngle(Double x, Double y) {
 }
 
 Single siderealAngle(Single epochYear, Double t) {
-  const Double n = dayZeroNumber(epochYear);
-  Double g0 = SIDEREAL_AT_1978 + SIDEREAL_DAILY_GAIN * n + SIDEREAL_QUADRATIC * (n * n);
-  g0 = g0 - std::floor(g0);
+  const Double g0 = siderealAtYearStart(epochYear);
   const Single g = static_cast<Single>(SIDEREAL_RATE * t + g0);
   const Double gd = g;
   return static_cast<Single>((gd - std::floor(gd)) * TWO_PI);

@@ -4,7 +4,9 @@
 // assigned once per step from a formula evaluated in double.
 #include "orbit/propagation.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "orbit/angles.h"
 
@@ -51,6 +53,96 @@ std::optional<CurrentAxis> currentAxis(const ElementSet& set, Double t) {
   return CurrentAxis{dt, a};
 }
 
+// Terms that every step of a set computes from the same inputs: those of
+// the inclination and of the eccentricity, and the oblateness rate of the
+// semi-major axis, a float that moves by one step only every several
+// minutes. Each is remembered for the exact bits of its last inputs (a -0
+// is not a 0), so what is computed from them is what the step would have
+// computed itself.
+struct InclinationTerms {
+  std::uint32_t bits = 0;
+  bool valid = false;
+  Single si = 0, ci = 0;
+};
+
+struct EccentricityTerms {
+  std::uint32_t bits = 0;
+  bool valid = false;
+  Single beta = 0, rootBeta = 0;
+};
+
+struct OblatenessTerms {
+  std::uint32_t axisBits = 0, betaBits = 0;
+  bool valid = false;
+  Single k = 0;
+};
+
+// The square of the mean motion above which the perigee lies below the
+// Earth's radius: K (1 - e)^3 / R^3, a term of the eccentricity alone.
+struct ReachedEarthTerms {
+  std::uint32_t bits = 0;
+  bool valid = false;
+  Double limit = 0;
+};
+
+thread_local InclinationTerms inclinationTerms;
+thread_local EccentricityTerms eccentricityTerms;
+thread_local OblatenessTerms oblatenessTerms;
+thread_local ReachedEarthTerms reachedEarthTerms;
+
+Double reachedEarthLimit(Single eccentricity) {
+  ReachedEarthTerms& c = reachedEarthTerms;
+  const auto bits = std::bit_cast<std::uint32_t>(eccentricity);
+  if (!c.valid || c.bits != bits) {
+    const Double q = 1 - std::fabs(static_cast<Double>(eccentricity));
+    c.limit = AXIS_CONSTANT * (q * q * q) / (EARTH_RADIUS * EARTH_RADIUS * EARTH_RADIUS);
+    c.bits = bits;
+    c.valid = true;
+  }
+  return c.limit;
+}
+
+const InclinationTerms& inclinationTermsOf(Single inclination) {
+  InclinationTerms& c = inclinationTerms;
+  const auto bits = std::bit_cast<std::uint32_t>(inclination);
+  if (!c.valid || c.bits != bits) {
+    const Double i0 = inclination;
+    c.si = static_cast<Single>(std::sin(i0 * DEG_TO_RAD));
+    c.ci = static_cast<Single>(std::cos(i0 * DEG_TO_RAD));
+    c.bits = bits;
+    c.valid = true;
+  }
+  return c;
+}
+
+const EccentricityTerms& eccentricityTermsOf(Single eccentricity) {
+  EccentricityTerms& c = eccentricityTerms;
+  const auto bits = std::bit_cast<std::uint32_t>(eccentricity);
+  if (!c.valid || c.bits != bits) {
+    const Double e = eccentricity;
+    c.beta = static_cast<Single>(1 - e * e);
+    c.rootBeta = static_cast<Single>(std::sqrt(static_cast<Double>(c.beta)));
+    c.bits = bits;
+    c.valid = true;
+  }
+  return c;
+}
+
+// The rate of the node's regression and the perigee's advance, degrees per day.
+Single oblatenessRate(Single a, Single beta) {
+  OblatenessTerms& c = oblatenessTerms;
+  const auto axisBits = std::bit_cast<std::uint32_t>(a);
+  const auto betaBits = std::bit_cast<std::uint32_t>(beta);
+  if (!c.valid || c.axisBits != axisBits || c.betaBits != betaBits) {
+    c.k = static_cast<Single>(OBLATENESS_RATE * std::pow(EARTH_RADIUS / a, 3.5) /
+                              (static_cast<Double>(beta) * static_cast<Double>(beta)));
+    c.axisBits = axisBits;
+    c.betaBits = betaBits;
+    c.valid = true;
+  }
+  return c.k;
+}
+
 }  // namespace
 
 std::optional<Single> perigeeDistance(const ElementSet& set, Double t) {
@@ -68,8 +160,7 @@ bool orbitHasReachedEarth(const ElementSet& set, Double t) {
   if (!(e < 1)) return false;
   const Double n = set.meanMotion + 2 * set.decayRate * (t - set.epochDay);
   if (!(n > 0)) return false;
-  const Double q = 1 - e;
-  return n * n > AXIS_CONSTANT * (q * q * q) / (EARTH_RADIUS * EARTH_RADIUS * EARTH_RADIUS);
+  return n * n > reachedEarthLimit(set.eccentricity);
 }
 
 std::optional<InertialPosition> propagateSatellite(const ElementSet& set, Double t) {
@@ -78,16 +169,15 @@ std::optional<InertialPosition> propagateSatellite(const ElementSet& set, Double
   const Double e = set.eccentricity;
   const Double dt = axis->dt;
   const Single a = axis->a;
-  const Single beta = static_cast<Single>(1 - e * e);
-  const Single rootBeta = static_cast<Single>(std::sqrt(static_cast<Double>(beta)));
+  const EccentricityTerms& shape = eccentricityTermsOf(set.eccentricity);
+  const Single beta = shape.beta;
+  const Single rootBeta = shape.rootBeta;
 
   // First-order oblateness: the node regresses and the perigee advances.
-  const Single k = static_cast<Single>(
-      OBLATENESS_RATE * std::pow(EARTH_RADIUS / a, 3.5) /
-      (static_cast<Double>(beta) * static_cast<Double>(beta)));
-  const Double i0 = set.inclination;
-  const Single si = static_cast<Single>(std::sin(i0 * DEG_TO_RAD));
-  const Single ci = static_cast<Single>(std::cos(i0 * DEG_TO_RAD));
+  const Single k = oblatenessRate(a, beta);
+  const InclinationTerms& tilt = inclinationTermsOf(set.inclination);
+  const Single si = tilt.si;
+  const Single ci = tilt.ci;
   const Double kd = k;
   const Double cid = ci;
   const Single node = static_cast<Single>(set.rightAscension - kd * cid * dt);

@@ -38,45 +38,45 @@ Double dayPart(std::string_view date, Single epochYear) {
   return static_cast<Double>(jdn - (jdnFirst - 1));
 }
 
-// The day part changes only with the date text or the epoch year, and the
-// time fields only with the time text; each is remembered for the last
-// reading so that a step that reads the same second parses nothing again.
-struct DayPartCache {
-  std::string date;
-  std::uint32_t yearBits = 0;
+// t without the time offset changes only with the date and time texts, the
+// epoch year and the UTC offset. It is remembered for the last of them,
+// keyed on the numbers the texts are made from and the exact bits of the
+// two values, so that a step in the same second parses and adds nothing
+// again; every step then adds only its own time offset.
+struct PresentDayCache {
+  std::int64_t dateKey = 0;
+  std::int32_t timeKey = 0;
+  std::uint32_t yearBits = 0, offsetBits = 0;
   bool valid = false;
   Double value = 0;
 };
 
-struct TimeFieldCache {
-  std::string time;
-  bool valid = false;
-  Double hh = 0, mm = 0, ss = 0;
-};
+thread_local PresentDayCache presentDayCache;
 
-thread_local DayPartCache dayCache;
-thread_local TimeFieldCache timeCache;
-
-Double cachedDayPart(const std::string& date, Single epochYear) {
-  const auto bits = std::bit_cast<std::uint32_t>(epochYear);
-  if (!dayCache.valid || dayCache.yearBits != bits || dayCache.date != date) {
-    dayCache.value = dayPart(date, epochYear);
-    dayCache.date = date;
-    dayCache.yearBits = bits;
-    dayCache.valid = true;
-  }
-  return dayCache.value;
+Double presentDay(const ClockReading& reading, Single epochYear, Single utcOffset) {
+  const std::string_view time = reading.time;
+  Double t = dayPart(reading.date, epochYear);
+  const Double hh = parseNumber(middle(time, 1, 2));
+  const Double mm = parseNumber(middle(time, 4, 2));
+  const Double ss = parseNumber(middle(time, 7, 2));
+  t = t + (hh - static_cast<Double>(utcOffset)) / 24 + mm / 1440 + ss / 86400;
+  return t;
 }
 
-const TimeFieldCache& cachedTimeFields(const std::string& time) {
-  if (!timeCache.valid || timeCache.time != time) {
-    timeCache.hh = parseNumber(middle(time, 1, 2));
-    timeCache.mm = parseNumber(middle(time, 4, 2));
-    timeCache.ss = parseNumber(middle(time, 7, 2));
-    timeCache.time = time;
-    timeCache.valid = true;
+Double cachedPresentDay(const ClockReading& reading, Single epochYear, Single utcOffset) {
+  PresentDayCache& c = presentDayCache;
+  const auto yearBits = std::bit_cast<std::uint32_t>(epochYear);
+  const auto offsetBits = std::bit_cast<std::uint32_t>(utcOffset);
+  if (!c.valid || c.dateKey != reading.dateKey || c.timeKey != reading.timeKey ||
+      c.yearBits != yearBits || c.offsetBits != offsetBits) {
+    c.value = presentDay(reading, epochYear, utcOffset);
+    c.dateKey = reading.dateKey;
+    c.timeKey = reading.timeKey;
+    c.yearBits = yearBits;
+    c.offsetBits = offsetBits;
+    c.valid = true;
   }
-  return timeCache;
+  return c.value;
 }
 
 }  // namespace
@@ -103,9 +103,7 @@ Double dayOfEpochYear(Clock& clock, Single epochYear, Single utcOffset, Single t
 
 Double dayOfEpochYear(const ClockReading& reading, Single epochYear, Single utcOffset,
                       Single timeOffset) {
-  Double t = cachedDayPart(reading.date, epochYear);
-  const TimeFieldCache& f = cachedTimeFields(reading.time);
-  t = t + (f.hh - static_cast<Double>(utcOffset)) / 24 + f.mm / 1440 + f.ss / 86400;
+  Double t = cachedPresentDay(reading, epochYear, utcOffset);
   t = t + static_cast<Double>(timeOffset);
   return t;
 }

@@ -13,14 +13,18 @@ namespace {
 // second and reads "24:00:00" from 23:59:59.5 on, the date staying put.
 void makeTexts(ClockReading& r) {
   const LocalTime& t = r.local;
+  const int month = t.month % 100, day = t.day % 100, year = t.year % 10000;
   char date[16];
-  std::snprintf(date, sizeof date, "%02d-%02d-%04d", t.month % 100, t.day % 100, t.year % 10000);
+  std::snprintf(date, sizeof date, "%02d-%02d-%04d", month, day, year);
   r.date = date;
-  int seconds = t.hour * 3600 + t.minute * 60 + t.second + (t.hundredths >= 50 ? 1 : 0);
+  // Each field lies within -9999..9999 (the year) or -99..99: one key.
+  r.dateKey = (static_cast<std::int64_t>(year + 10000) * 200 + (month + 100)) * 200 + (day + 100);
+  const int seconds = t.hour * 3600 + t.minute * 60 + t.second + (t.hundredths >= 50 ? 1 : 0);
   char time[16];
   std::snprintf(time, sizeof time, "%02d:%02d:%02d", (seconds / 3600) % 100, (seconds / 60) % 60,
                 seconds % 60);
   r.time = time;
+  r.timeKey = seconds;
 }
 
 Single secondsOf(const LocalTime& t) {
@@ -63,8 +67,10 @@ const ClockReading& readClock(Clock& clock) {
     clock.cached = clockReadingOf(lt);
     clock.cachedHalfSecond = key;
   }
-  clock.cached.local.hundredths = hundredths;
-  clock.cached.secondsSinceMidnight = secondsOf(clock.cached.local);
+  if (clock.cached.local.hundredths != hundredths) {
+    clock.cached.local.hundredths = hundredths;
+    clock.cached.secondsSinceMidnight = secondsOf(clock.cached.local);
+  }
   return clock.cached;
 }
 

@@ -26,6 +26,11 @@ struct ClockReading {
   Single secondsSinceMidnight;   // in hundredths
   // The same moment as numbers (the texts are made from these).
   LocalTime local;
+  // The numbers the two texts are made from, packed: equal keys, equal
+  // texts. A caller that keeps what it made of a reading's texts compares
+  // these instead of the texts.
+  std::int64_t dateKey = 0;
+  std::int32_t timeKey = 0;
 };
 
 struct Clock {

@@ -1,6 +1,7 @@
 #include "textio/devices/terminal_view.h"
 
 #include <poll.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -32,6 +33,17 @@ constexpr auto INPUT_INTERVAL = 4ms;
 // Under a clock that stands still, the Escape wait is over after this many
 // empty input polls.
 constexpr long ESCAPE_POLLS = 12;
+
+// The time on the steady clock's line from the kernel's coarse monotonic
+// clock: a resolution of a few milliseconds, ample for the 4 ms key poll
+// and the 30 ms frame of a search step, at a fraction of the steady clock's
+// cost, which every step would pay.
+SteadyClock::time_point coarseNow() {
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+  return SteadyClock::time_point(std::chrono::duration_cast<SteadyClock::duration>(
+      std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec)));
+}
 
 // The words of `text` in lines of at most `width` characters; a word
 // longer than a line is cut.
@@ -243,7 +255,7 @@ void TerminalView::present(const Screen& screen) { state_->present(screen); }
 
 void TerminalView::pumpKeys(KeyQueue& keys, const Screen& screen) {
   State& s = *state_;
-  const SteadyClock::time_point now = SteadyClock::now();
+  const SteadyClock::time_point now = coarseNow();
   if (now >= s.nextInputPoll || ++s.callsSincePoll > CALLS_PER_POLL) {
     s.nextInputPoll = now + INPUT_INTERVAL;
     s.callsSincePoll = 0;
