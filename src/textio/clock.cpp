@@ -1,6 +1,6 @@
 #include "textio/clock.h"
 
-#include <sys/time.h>
+#include <time.h>
 
 #include <climits>
 #include <cstdio>
@@ -52,10 +52,14 @@ const ClockReading& readClock(Clock& clock) {
     return clock.cached;
   }
   clock.cachedFixed.reset();
-  timeval now{};
-  gettimeofday(&now, nullptr);
+  // The kernel's coarse real-time clock: it moves in steps of a few
+  // milliseconds (the PC's own clock ticked every 55), which the hundredths
+  // can show, at a fifth of the cost of the fine one; the engine reads the
+  // clock on every computation.
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME_COARSE, &now);
   const std::int64_t second = now.tv_sec;
-  const int hundredths = static_cast<int>(now.tv_usec / 10000);
+  const int hundredths = static_cast<int>(now.tv_nsec / 10'000'000);
   // The texts change only with the whole second (and its half, by rounding).
   const std::int64_t key = second * 2 + (hundredths >= 50 ? 1 : 0);
   if (key != clock.cachedHalfSecond) {

@@ -1,7 +1,6 @@
 #include "textio/devices/terminal_view.h"
 
 #include <poll.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "textio/devices/coarse_clock.h"
 #include "textio/devices/key_decoder.h"
 #include "textio/devices/terminal_frame.h"
 #include "textio/devices/terminal_tty.h"
@@ -33,17 +33,6 @@ constexpr auto INPUT_INTERVAL = 4ms;
 // Under a clock that stands still, the Escape wait is over after this many
 // empty input polls.
 constexpr long ESCAPE_POLLS = 12;
-
-// The time on the steady clock's line from the kernel's coarse monotonic
-// clock: a resolution of a few milliseconds, ample for the 4 ms key poll
-// and the 30 ms frame of a search step, at a fraction of the steady clock's
-// cost, which every step would pay.
-SteadyClock::time_point coarseNow() {
-  timespec now{};
-  ::clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
-  return SteadyClock::time_point(std::chrono::duration_cast<SteadyClock::duration>(
-      std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec)));
-}
 
 // The words of `text` in lines of at most `width` characters; a word
 // longer than a line is cut.

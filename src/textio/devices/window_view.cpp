@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "textio/devices/coarse_clock.h"
 #include "textio/devices/key_decoder.h"
 #include "textio/devices/terminal_view.h"
 #include "textio/palette.h"
@@ -116,7 +117,7 @@ class WindowView final : public Device {
   }
 
   void pumpKeys(KeyQueue& keys, const Screen& screen) override {
-    const SteadyClock::time_point now = SteadyClock::now();
+    const SteadyClock::time_point now = coarseNow();
     if (now >= nextEvents_) {
       nextEvents_ = now + EVENT_INTERVAL;
       takeEvents(keys);
