@@ -2,6 +2,8 @@
 // clock is read, the time base, propagation and site geometry run.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+
 #include "orbit/look_angles.h"
 #include "orbit/propagation.h"
 #include "orbit/time_base.h"
@@ -59,6 +61,30 @@ void timeBaseLiveClock(benchmark::State& state) {
   }
 }
 BENCHMARK(timeBaseLiveClock);
+
+// The library calls one engine step still makes once the terms it shares
+// with the steps before are remembered, on arguments that move as a step's
+// do: the floor under the cost of a computation.
+void libmCallsOfOneStep(benchmark::State& state) {
+  double t = 0;
+  for (auto _ : state) {
+    t += 2e-5;
+    const double a = std::pow(4.8e11 / (15.7 + t * 1e-9), 0.3333333333333333);  // the axis
+    const double node = (247.46 - 5.0 * t) * 0.0174532925199433;
+    const double perigee = (130.53 + 3.7 * t) * 0.0174532925199433;
+    const double r = 15.72 * t + 0.9;
+    const double md = (r - std::floor(r)) * 6.283185307;
+    const double g = 1.0027379093 * t + 0.3;
+    double sums = std::sin(node) + std::cos(node) + std::sin(perigee) + std::cos(perigee) +
+                  std::sin(md) + std::sin(2 * md) + std::sin(md + 0.001) + std::cos(md + 0.001) +
+                  std::cos((g - std::floor(g)) * 6.283185307) +
+                  std::sin((g - std::floor(g)) * 6.283185307);
+    sums += std::sqrt(a + sums * sums) + std::sqrt(1 - 0.25 * std::sin(md) * std::sin(md));
+    sums += std::atan(sums / 3) + std::atan(a / (sums + 7));
+    benchmark::DoNotOptimize(sums);
+  }
+}
+BENCHMARK(libmCallsOfOneStep);
 
 }  // namespace
 
