@@ -77,6 +77,14 @@ struct OblatenessTerms {
   Single k = 0;
 };
 
+// The revolutions at the epoch, counted from revolution zero: the epoch
+// revolution and the mean anomaly's part of a turn.
+struct EpochTerms {
+  std::uint32_t anomalyBits = 0, revolutionBits = 0;
+  bool valid = false;
+  Double revolutions = 0;
+};
+
 // The square of the mean motion above which the perigee lies below the
 // Earth's radius: K (1 - e)^3 / R^3, a term of the eccentricity alone.
 struct ReachedEarthTerms {
@@ -89,6 +97,20 @@ thread_local InclinationTerms inclinationTerms;
 thread_local EccentricityTerms eccentricityTerms;
 thread_local OblatenessTerms oblatenessTerms;
 thread_local ReachedEarthTerms reachedEarthTerms;
+thread_local EpochTerms epochTerms;
+
+Double epochRevolutions(Single meanAnomaly, Single epochRevolution) {
+  EpochTerms& c = epochTerms;
+  const auto anomalyBits = std::bit_cast<std::uint32_t>(meanAnomaly);
+  const auto revolutionBits = std::bit_cast<std::uint32_t>(epochRevolution);
+  if (!c.valid || c.anomalyBits != anomalyBits || c.revolutionBits != revolutionBits) {
+    c.revolutions = static_cast<Double>(meanAnomaly) / 360 + epochRevolution;
+    c.anomalyBits = anomalyBits;
+    c.revolutionBits = revolutionBits;
+    c.valid = true;
+  }
+  return c.revolutions;
+}
 
 Double reachedEarthLimit(Single eccentricity) {
   ReachedEarthTerms& c = reachedEarthTerms;
@@ -200,7 +222,7 @@ std::optional<InertialPosition> propagateSatellite(const ElementSet& set, Double
   // Revolutions since the epoch's revolution zero; its fraction is the
   // mean anomaly.
   const Double r = (set.decayRate * dt + set.meanMotion) * dt +
-                   (static_cast<Double>(set.meanAnomaly) / 360 + set.epochRevolution);
+                   epochRevolutions(set.meanAnomaly, set.epochRevolution);
   const Single m = static_cast<Single>((r - std::floor(r)) * TWO_PI);
 
   // Kepler's equation by Newton's method. The position uses the sine and

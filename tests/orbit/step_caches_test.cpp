@@ -91,6 +91,10 @@ TEST(StepCaches, InterleavedComputationsGiveTheBitsOfFreshOnes) {
   negativeZero.eccentricity = -0.0f;
   ElementSet nextYear = iss;
   nextYear.epochYear = 2009;
+  ElementSet later = iss;  // one float step more mean anomaly
+  later.meanAnomaly = nextUp(iss.meanAnomaly);
+  ElementSet halfTurn = iss;
+  halfTurn.epochRevolution = iss.epochRevolution + 0.5f;  // half a turn on
   ElementSet decaying = iss;  // the perigee reaches the Earth within days
   decaying.decayRate = 0.05;
   const ElementSet geo = testing::geostationarySet();
@@ -105,6 +109,8 @@ TEST(StepCaches, InterleavedComputationsGiveTheBitsOfFreshOnes) {
       {rounder, 33.54f, 98.76f, -5, 0.25f, noon},
       {circular, 33.54f, 98.76f, -5, 0.25f, noon},
       {negativeZero, 33.54f, 98.76f, -5, 0.25f, noon},
+      {later, 33.54f, 98.76f, -5, 0.25f, noon},
+      {halfTurn, 33.54f, 98.76f, -5, 0.25f, noon},
       {iss, 39, 76.5f, -5, 0.25f, noon},  // another site
       {iss, 39, 76.5f, -4, 0.25f, noon},  // another UTC offset
       {iss, 39, 76.5f, -4, 0.25f, nextSecond},
@@ -121,7 +127,7 @@ TEST(StepCaches, InterleavedComputationsGiveTheBitsOfFreshOnes) {
     EXPECT_EQ(interleaved[i], aloneOnAFreshThread(computations[i])) << "computation " << i;
   // The cases differ where they should: each changed input shows (a
   // negative zero eccentricity gives what a zero one gives).
-  for (std::size_t i = 1; i <= 13; ++i)
+  for (std::size_t i = 1; i + 1 < computations.size(); ++i)
     if (i != 5) {
       EXPECT_NE(interleaved[i], interleaved[i - 1]) << i;
     }
