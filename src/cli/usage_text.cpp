@@ -1,6 +1,7 @@
 #include "cli/usage_text.h"
 
 #include "cli/build_info.h"
+#include "cli/sample_directory.h"
 
 namespace korvel::cli {
 
@@ -44,9 +45,9 @@ Environment:
                clock and the local times of 'korvel passes'
 
 Manual: man korvel
-Sample files: )") +
-         build::SAMPLE_DIRECTORY + R"( (copy them into a directory of your own)
-)";
+Sample files, to copy into a directory of your own:
+  )") + sampleDirectory() +
+         "\n";
 }
 
 std::string passesUsage() {
