@@ -389,9 +389,12 @@ def readme_lines(rows, notes):
            "Apart at the crossing, median (along the track) |",
            "|---|---|---|---|---|---|"]
     for r in rows:
-        out.append("| %s | %d | %d | %.1f s | %.1f s (%s) | %s (%s) |" % (
-            r["name"], r["sets"], r["crossings"], r["median"], r["worst"], r["worst_set"],
-            km(r["apart"]), km(r["along"])))
+        worst = "%.1f s" % r["worst"]
+        if r["sets"] > 1:
+            worst += " (%s)" % r["worst_set"]
+        out.append("| %s | %d | %d | %.1f s | %s | %s (%s) |" % (
+            r["name"], r["sets"], r["crossings"], r["median"], worst, km(r["apart"]),
+            km(r["along"])))
     out += ["", "| Orbits | Visible crossings, beam 91 / 271 | Not reported, beam 91 | "
             "Not reported, beam 271 | Printed DAY/TIME - SGP4, median (range) |",
             "|---|---|---|---|---|"]
