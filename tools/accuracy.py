@@ -303,9 +303,14 @@ def measure_set(programs, kind, label, line1, line2, scratch):
 
 def skyfield_check(line1, line2):
     """|SGP4 of korvel passes - skyfield| of every crossing of the week, s."""
+    sys.dont_write_bytecode = True  # leave the source tree as it is
     sys.path.insert(0, os.path.join(ROOT, "tests", "passes"))
     import test_truth_skyfield as truth
     truth.DAYS = DAYS
+    # Samples 20 s apart still bracket every crossing of these orbits one by
+    # one (a low orbit's crossings are most of an hour apart), at a quarter
+    # of the cost.
+    truth.SAMPLE_STEP = 20.0
     start = epoch_of(line1).replace(microsecond=0)
     return start, truth.SkyfieldSearch(line1, line2, start).crossings()
 

@@ -35,6 +35,7 @@ def plot_run(korvel):
     os.environ["KORVEL_BIN"] = korvel
     os.environ.setdefault("KORVEL_TEST_DATA", os.path.join(ROOT, "tests", "data"))
     os.environ.setdefault("KORVEL_SOURCE_DATA", os.path.join(ROOT, "data"))
+    sys.dont_write_bytecode = True  # leave the source tree as it is
     sys.path.insert(0, os.path.join(ROOT, "tests", "pty"))
     from korvel_pty import FIRST_PROMPT, MENU_PROMPT, Session
 
