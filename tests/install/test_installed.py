@@ -258,9 +258,12 @@ class FirstSessionTest(SessionCase):
 class BadInputTest(SessionCase):
     def type_refused(self, s, prompt):
         """An answer with commas is refused and the prompt comes again."""
+        def refusals(s):
+            return (s.history() + s.display()).count("Redo from start")
+        before = refusals(s)
         s.type("1,2,3\r")
-        s.wait_for_text("Redo from start")
-        s.wait_for_prompt(prompt)
+        s.wait_for(lambda s: refusals(s) > before and s.cursor_line().endswith(prompt),
+                   "the answer refused and %r again" % prompt)
 
     def type_long(self, s, prompt, next_prompt):
         """Control keys and 300 letters: the answer echoed holds 255 of them
