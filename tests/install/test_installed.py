@@ -7,7 +7,7 @@ its version and manual page. Then whole sessions in a real pseudo-terminal
 samples copied from PREFIX/share/korvel, under a frozen clock: a first
 session (the dialog, a File run stopped with "q", a Plot run, a Next run,
 quit), an import of a lower-case visual.txt with the save, and bad answers
-at every prompt. Every session must end with the specified status and the
+at every prompt. Every session must end with the status it should and the
 terminal settings as they were.
 """
 
