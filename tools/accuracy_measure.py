@@ -93,7 +93,8 @@ def passes(programs, set_file, model, start, site, min_elevation):
     fence_el, obs_el."""
     args = [programs.korvel, "passes", "--site", "%g,%g" % site, "--elements", set_file,
             "--from", start.strftime("%Y-%m-%dT%H:%M:%SZ"), "--days", str(DAYS),
-            "--model", model, "--format", "csv", "--min-elevation", str(min_elevation)]
+            "--model", model, "--format", "csv", "--min-elevation", str(min_elevation),
+            "--threads", "1"]  # one object: more threads only load the machine
     done = subprocess.run(args, capture_output=True, text=True, check=True,
                           env=dict(os.environ, TZ="UTC", LANG="C.UTF-8"))
     return [{"time": unix_seconds(r["utc"]), "beam": int(r["beam"]),
