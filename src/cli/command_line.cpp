@@ -15,6 +15,7 @@
 #include "cli/usage_text.h"
 #include "passes/passes_run.h"
 #include "passes/printable_text.h"
+#include "passes/transmitter.h"
 
 namespace korvel::cli {
 
@@ -53,6 +54,8 @@ int runPassesCommand(std::span<const std::string> args) {
   switch (command.action) {
     case PassesCommand::Action::Help:
       return print(passesUsage());
+    case PassesCommand::Action::ListTransmitters:
+      return print(passes::transmitterListText({}));
     case PassesCommand::Action::UsageError:
       return usageError("korvel passes", command.error);
     case PassesCommand::Action::Run:

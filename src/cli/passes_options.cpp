@@ -21,6 +21,7 @@ constexpr OptionSpec SPECS[] = {
     {"--site", true},          {"--elements", true}, {"--sat", true},   {"--from", true},
     {"--days", true},          {"--format", true},   {"--model", true}, {"--threads", true},
     {"--min-elevation", true}, {"--help", false},    {"-h", false},
+    {"--transmitter", true},   {"--list-transmitters", false},
 };
 
 std::string quoted(std::string_view text) { return "'" + passes::printable(text) + "'"; }
@@ -58,6 +59,12 @@ PassesCommand parsePassesCommand(std::span<const std::string> args,
   for (const ParsedOption& o : parsed.options) {
     if (o.name == "--help" || o.name == "-h") {
       command.action = PassesCommand::Action::Help;
+      return command;
+    }
+  }
+  for (const ParsedOption& o : parsed.options) {
+    if (o.name == "--list-transmitters") {
+      command.action = PassesCommand::Action::ListTransmitters;
       return command;
     }
   }
@@ -108,6 +115,10 @@ PassesCommand parsePassesCommand(std::span<const std::string> args,
       if (!n || *n < 1 || *n > MAX_THREADS || *n != std::floor(*n))
         return usageError("--threads " + quoted(v) + " is not a whole number from 1 to 1024");
       r.threads = static_cast<unsigned>(*n);
+    } else if (o.name == "--transmitter") {
+      const std::optional<passes::Transmitter> t = passes::findTransmitter(v, {});
+      if (!t) return usageError("--transmitter " + quoted(v) + " is not a known transmitter (see --list-transmitters)");
+      r.transmitter = *t;
     } else if (o.name == "--min-elevation") {
       const std::optional<double> e = decimalNumber(v);
       if (!e || *e < -90 || *e > 90)

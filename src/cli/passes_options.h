@@ -17,7 +17,7 @@ struct PassesDefaults {
 };
 
 struct PassesCommand {
-  enum class Action { Run, Help, UsageError } action = Action::Run;
+  enum class Action { Run, Help, ListTransmitters, UsageError } action = Action::Run;
   passes::PassesRequest request;
   std::string error;  // for UsageError: what is wrong, without the program's name
 };

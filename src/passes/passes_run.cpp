@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 #include "passes/calendar.h"
 #include "passes/element_sources.h"
@@ -14,6 +15,7 @@
 #include "passes/progress_bar.h"
 #include "passes/time_text.h"
 #include "passes/transmitter.h"
+#include "passes/window_formats.h"
 
 namespace korvel::passes {
 
@@ -51,21 +53,16 @@ std::string endNote(const TrackedObject& object, const ObjectEnd& end) {
   return std::string(PREFIX) + who + " cannot be propagated at " + when + "; its search ends there";
 }
 
-// The rows of crossings, numbered from `first`, formatted in blocks on
+// The texts of `count` rows, numbered from `first`, formatted in blocks on
 // several threads, in order.
-std::vector<std::string> rowsText(const OutputStream& stream,
-                                  const std::vector<PassCrossing>& crossings,
-                                  const std::vector<TrackedObject>& objects, double frequencyHz,
-                                  std::size_t first, unsigned threads) {
-  const std::size_t blocks = (crossings.size() + ROWS_PER_BLOCK - 1) / ROWS_PER_BLOCK;
+std::vector<std::string> rowsText(std::size_t count, std::size_t first, unsigned threads,
+                                  const std::function<std::string(std::size_t, std::size_t)>& row) {
+  const std::size_t blocks = (count + ROWS_PER_BLOCK - 1) / ROWS_PER_BLOCK;
   std::vector<std::string> texts(blocks);
   parallelFor(blocks, threads, [&](std::size_t b) {
-    const std::size_t end = std::min(crossings.size(), (b + 1) * ROWS_PER_BLOCK);
+    const std::size_t end = std::min(count, (b + 1) * ROWS_PER_BLOCK);
     texts[b].reserve(ROW_BYTES * ROWS_PER_BLOCK);
-    for (std::size_t i = b * ROWS_PER_BLOCK; i < end; ++i) {
-      const PassCrossing& c = crossings[i];
-      texts[b] += rowText(stream, outputRowOf(c, objects[c.object], frequencyHz), first + i);
-    }
+    for (std::size_t i = b * ROWS_PER_BLOCK; i < end; ++i) texts[b] += row(i, first + i);
   });
   return texts;
 }
@@ -95,17 +92,20 @@ int runPasses(const PassesRequest& request, std::FILE* out, std::FILE* err, int 
   for (const std::string& n : selection.notes) line(err, n);
   const std::vector<TrackedObject>& objects = selection.objects;
 
-  const Transmitter& transmitter = fenceTransmitter();
+  const Transmitter& transmitter = request.transmitter;
+  const bool sector = transmitter.kind == GeometryKind::Sector;
   const SearchSetup setup =
       makeSearchSetup(transmitter, request.observer, request.minimumElevation);
-  const OutputStream stream = outputStreamFor(
-      request.format, objects, {request.observer, request.start, end, request.minimumElevation});
-  if (!written(out, err, beginText(stream))) return 1;
+  const OutputStream stream =
+      outputStreamFor(request.format, objects,
+                      {request.observer, request.start, end, request.minimumElevation,
+                       transmitter.name, request.observerName});
+  if (!written(out, err, sector ? windowsBeginText(stream) : beginText(stream))) return 1;
 
   const std::size_t count = std::max<std::size_t>(objects.size(), 1);
   const double chunkDays = std::max(1.0, OBJECT_DAYS_PER_CHUNK / static_cast<double>(count));
   const auto chunks = static_cast<std::size_t>(std::ceil(request.days / chunkDays));
-  std::vector<char> ended(objects.size(), 0);
+  SearchState state = searchStateFor(objects.size(), request.start);
   std::size_t rows = 0;
   SearchProgress progress;
   ProgressBar bar = progressBarOn(errFd);
@@ -118,10 +118,22 @@ int runPasses(const PassesRequest& request, std::FILE* out, std::FILE* err, int 
     const double from = request.start + static_cast<double>(chunk) * chunkDays * SECONDS_PER_DAY;
     const double to = chunk + 1 == chunks ? end : std::min(end, from + chunkDays * SECONDS_PER_DAY);
     const SearchResult result =
-        searchObjects(objects, ended, setup, from, to, request.threads, progress, draw);
+        searchObjects(objects, state, setup, from, to, end, request.threads, progress, draw);
     const std::vector<std::string> blocks =
-        rowsText(stream, result.crossings, objects, transmitter.frequencyHz, rows, request.threads);
-    rows += result.crossings.size();
+        sector ? rowsText(result.windows.size(), rows, request.threads,
+                          [&](std::size_t i, std::size_t n) {
+                            const IlluminationWindow& w = result.windows[i];
+                            return windowRowText(
+                                stream, windowRowOf(w, objects[w.object], transmitter), n);
+                          })
+               : rowsText(result.crossings.size(), rows, request.threads,
+                          [&](std::size_t i, std::size_t n) {
+                            const PassCrossing& c = result.crossings[i];
+                            return rowText(
+                                stream,
+                                outputRowOf(c, objects[c.object], transmitter.frequencyHz), n);
+                          });
+    rows += sector ? result.windows.size() : result.crossings.size();
     const bool barWasShown = bar.shown;
     hideProgress(bar);
     for (const std::string& block : blocks)
@@ -131,7 +143,7 @@ int runPasses(const PassesRequest& request, std::FILE* out, std::FILE* err, int 
   }
   hideProgress(bar);
 
-  if (!written(out, err, endText(stream, rows))) return 1;
+  if (!written(out, err, sector ? windowsEndText(stream, rows) : endText(stream, rows))) return 1;
   if (files.skipped > 0)
     line(err, std::string(PREFIX) + std::to_string(files.skipped) +
                   (files.skipped == 1 ? " two-line set" : " two-line sets") +
