@@ -11,15 +11,17 @@ namespace korvel::passes {
 namespace {
 
 // The surfaces that bound a window, each as a signed value that is positive
-// inside: the elevation from the transmitter against the sector's lower and
-// upper edge (degrees), the distance (km) to the vertical half-planes of the
-// two edge azimuths, the observer's elevation against its cut (degrees).
+// inside: the sine of the elevation from the transmitter against the
+// sector's lower and upper edge, the distance (km) to the vertical
+// half-planes of the two edge azimuths, the sine of the observer's
+// elevation against its cut. Sines and distances need no angle function,
+// and each changes sign where its angle does.
 enum Bound { ELEVATION_LOW, ELEVATION_HIGH, AZIMUTH_FROM, AZIMUTH_TO, OBSERVER, BOUNDS };
 
 // While the object is near or in the volume, a step moves it by at most this
 // angle as seen from either site: short against the time it spends crossing
 // the sector's edges, so that no bound turns more than once in a step.
-constexpr double NEAR_ANGLE = 2;  // degrees
+constexpr double NEAR_ANGLE = 0.06;  // radians, about 3.4 degrees
 // Far from the volume a step covers this part of the angle still to go.
 constexpr double FAR_FRACTION = 0.5;
 // At most a twenty-fourth of a turn about the Earth's centre, as seen from
@@ -36,33 +38,36 @@ struct Sample {
   ObjectState object;
   std::array<double, BOUNDS> value{};
   std::array<double, BOUNDS> rate{};  // per second
+  // For the step: how far outside (radians, never more than the true
+  // angle) and how fast the object moves (radians per second), as seen
+  // from the transmitter and from the observer.
+  double transmitterOut = 0, transmitterTurn = 0;
+  double observerOut = 0, observerTurn = 0;
   bool ok() const { return object.status == StateStatus::Ok; }
 };
 
 bool positive(double v) { return v >= 0; }
 
-// Elevation (degrees) and its rate (degrees per second) from a site.
-struct Elevation {
-  double angle = 0, rate = 0;
-  double angularRate = 0;  // the object's whole angular motion, degrees per second
-  double azimuth = 0;      // degrees
+// The sine of the elevation from a site, its rate, and the object's angular
+// rate seen from there.
+struct View {
+  double sine = 0, rate = 0, turn = 0;
+  double range = 0;
 };
 
-Elevation elevationFrom(const SiteFrame& site, const EarthFixedState& s) {
+View viewFrom(const SiteFrame& site, const EarthFixedState& s) {
   const Vector3 d = s.position - site.position;
   const Vector3& v = s.velocity;
-  const double e = dot(d, site.east), n = dot(d, site.north), u = dot(d, site.up);
-  const double de = dot(v, site.east), dn = dot(v, site.north), du = dot(v, site.up);
-  const double h = std::hypot(e, n);
-  Elevation el;
-  el.angle = toDegrees(std::atan2(u, h));
-  const double squared = h * h + u * u;
-  if (h > 0 && squared > 0) el.rate = toDegrees((du * h - u * (e * de + n * dn) / h) / squared);
-  if (squared > 0) el.angularRate = toDegrees(norm(cross(d, v)) / squared);
-  double azimuth = toDegrees(std::atan2(e, n));
-  if (azimuth < 0) azimuth += 360;
-  el.azimuth = azimuth;
-  return el;
+  View view;
+  const double squared = dot(d, d);
+  view.range = std::sqrt(squared);
+  if (!(view.range > 0)) return view;
+  const double up = dot(d, site.up);
+  const double rangeRate = dot(d, v) / view.range;
+  view.sine = up / view.range;
+  view.rate = (dot(v, site.up) - view.sine * rangeRate) / view.range;
+  view.turn = norm(cross(d, v)) / squared;
+  return view;
 }
 
 struct Finder {
@@ -71,6 +76,7 @@ struct Finder {
   double span = 360;
   Vector3 fromNormal{}, toNormal{};
   std::array<bool, BOUNDS> active{};
+  double sineFrom = 0, sineTo = 0, sineCut = 0;
 
   explicit Finder(const StateFunction& f, const SectorScene& s) : stateAt(f), scene(s) {
     span = azimuthSpan(s.sector);
@@ -79,17 +85,32 @@ struct Finder {
     fromNormal = horizontalDirection(s.transmitter, s.sector.azimuthFrom + 90);
     toNormal = horizontalDirection(s.transmitter, s.sector.azimuthTo - 90);
     active = {true, true, span < 360, span < 360 && span != 180, true};
+    sineFrom = std::sin(toRadians(s.sector.elevationFrom));
+    sineTo = std::sin(toRadians(s.sector.elevationTo));
+    sineCut = std::sin(toRadians(s.minimumElevation));
   }
 
   void bounds(Sample& s) const {
     const EarthFixedState& state = s.object.state;
-    const Elevation tx = elevationFrom(scene.transmitter, state);
-    const Elevation obs = elevationFrom(scene.observer, state);
+    const View tx = viewFrom(scene.transmitter, state);
+    const View obs = viewFrom(scene.observer, state);
     const Vector3 d = state.position - scene.transmitter.position;
-    s.value = {tx.angle - scene.sector.elevationFrom, scene.sector.elevationTo - tx.angle,
-               dot(fromNormal, d), dot(toNormal, d), obs.angle - scene.minimumElevation};
+    s.value = {tx.sine - sineFrom, sineTo - tx.sine, dot(fromNormal, d), dot(toNormal, d),
+               obs.sine - sineCut};
     s.rate = {tx.rate, -tx.rate, dot(fromNormal, state.velocity), dot(toNormal, state.velocity),
               obs.rate};
+    // An angle is never less than the difference of its sines, nor than the
+    // distance to a plane through the site over the range.
+    double out = std::max({0.0, -s.value[ELEVATION_LOW], -s.value[ELEVATION_HIGH]});
+    if (span < 360 && tx.range > 0) {
+      const double from = -s.value[AZIMUTH_FROM] / tx.range;
+      const double to = -s.value[AZIMUTH_TO] / tx.range;
+      out = std::max(out, span <= 180 ? std::max(from, to) : std::min(from, to));
+    }
+    s.transmitterOut = out;
+    s.transmitterTurn = tx.turn;
+    s.observerOut = std::max(0.0, -s.value[OBSERVER]);
+    s.observerTurn = obs.turn;
   }
 
   Sample sample(double t) const {
@@ -111,37 +132,19 @@ struct Finder {
            azimuthInside(s.value) && s.value[OBSERVER] > 0;
   }
 
-  // How far outside the volume, as an angle seen from the transmitter.
-  double transmitterAngleOut(const Elevation& tx) const {
-    double out = std::max({0.0, scene.sector.elevationFrom - tx.angle,
-                           tx.angle - scene.sector.elevationTo});
-    if (span < 360) {
-      const double offset = std::fmod(tx.azimuth - scene.sector.azimuthFrom + 720, 360.0);
-      if (offset > span) {
-        const double azimuthOut = std::min(offset - span, 360 - offset);
-        out = std::max(out, azimuthOut * std::cos(toRadians(tx.angle)));
-      }
-    }
-    return out;
-  }
-
   double stepAfter(const Sample& s) const {
-    const EarthFixedState& state = s.object.state;
-    const Elevation tx = elevationFrom(scene.transmitter, state);
-    const Elevation obs = elevationFrom(scene.observer, state);
     const auto time = [](double angle, double rate) {
       return rate > 0 ? angle / rate : MAX_STEP;
     };
     const double nearStep =
-        std::min(time(NEAR_ANGLE, tx.angularRate), time(NEAR_ANGLE, obs.angularRate));
-    const double skipTransmitter = time(FAR_FRACTION * transmitterAngleOut(tx), tx.angularRate);
-    const double skipObserver = time(
-        FAR_FRACTION * std::max(0.0, scene.minimumElevation - obs.angle), obs.angularRate);
+        std::min(time(NEAR_ANGLE, s.transmitterTurn), time(NEAR_ANGLE, s.observerTurn));
+    const double skip = std::max(time(FAR_FRACTION * s.transmitterOut, s.transmitterTurn),
+                                 time(FAR_FRACTION * s.observerOut, s.observerTurn));
+    const EarthFixedState& state = s.object.state;
     const Vector3& r = state.position;
     const double turnRate = norm(cross(r, state.velocity)) / dot(r, r);
     const double longest = turnRate > 0 ? std::min(MAX_STEP, TURN_STEP / turnRate) : MAX_STEP;
-    return std::clamp(std::max({nearStep, skipTransmitter, skipObserver}), MIN_STEP,
-                      std::max(longest, MIN_STEP));
+    return std::clamp(std::max(nearStep, skip), MIN_STEP, std::max(longest, MIN_STEP));
   }
 
   // Whether bound i may reach zero or above between two samples: the rate

@@ -11,7 +11,7 @@ namespace {
 // The window is sampled at most this far apart, at least at both ends and
 // their middle; the product's rate then changes sign at most once between
 // two samples.
-constexpr double SAMPLE_SPACING = 10;  // seconds
+constexpr double SAMPLE_SPACING = 30;  // seconds
 constexpr std::size_t MAX_SAMPLES = 2000;
 constexpr double TOLERANCE = 0.05;  // seconds
 
