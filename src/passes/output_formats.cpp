@@ -50,9 +50,9 @@ std::string tableLine(const OutputStream& s, std::string_view time, std::string_
 std::string tableHeader(const OutputStream& s) {
   char cut[48];
   std::snprintf(cut, sizeof cut, "%.1f", s.title.minimumElevation);
-  const std::string what = s.title.transmitter.empty() || s.title.transmitter == "fence"
+  const std::string what = s.transmitter.empty() || s.transmitter == "fence"
                                ? "fence crossings"
-                               : "crossings of the " + printable(s.title.transmitter) + " beams";
+                               : "crossings of the " + printable(s.transmitter) + " beams";
   std::string text = "Visible " + what + " from " + siteText(s.title.observer) +
                      " (your elevation above " + cut + " deg)\n";
   std::string window =

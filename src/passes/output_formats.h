@@ -37,8 +37,6 @@ struct TableTitle {
   GeodeticSite observer;
   double start = 0, end = 0;  // UTC seconds
   double minimumElevation = 0;
-  std::string transmitter;  // its name; empty for the fence
-  std::string observerName;  // empty when not known
 };
 
 // The output of one run, written in pieces.
@@ -48,6 +46,8 @@ struct OutputStream {
   std::size_t nameWidth = 4;     // the widest name of the objects searched
   std::size_t catalogWidth = 7;  // the widest catalogue number
   LocalZone zone;                // the system time zone over the window
+  std::string transmitter;       // its name; empty for the fence
+  std::string observerName;      // empty when not known
 };
 
 OutputStream outputStreamFor(OutputFormat format, const std::vector<TrackedObject>& objects,

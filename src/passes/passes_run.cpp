@@ -96,10 +96,10 @@ int runPasses(const PassesRequest& request, std::FILE* out, std::FILE* err, int 
   const bool sector = transmitter.kind == GeometryKind::Sector;
   const SearchSetup setup =
       makeSearchSetup(transmitter, request.observer, request.minimumElevation);
-  const OutputStream stream =
-      outputStreamFor(request.format, objects,
-                      {request.observer, request.start, end, request.minimumElevation,
-                       transmitter.name, request.observerName});
+  OutputStream stream = outputStreamFor(
+      request.format, objects, {request.observer, request.start, end, request.minimumElevation});
+  stream.transmitter = transmitter.name;
+  stream.observerName = request.observerName;
   if (!written(out, err, sector ? windowsBeginText(stream) : beginText(stream))) return 1;
 
   const std::size_t count = std::max<std::size_t>(objects.size(), 1);

@@ -27,6 +27,8 @@ struct PassesRequest {
   std::optional<ModelKind> model;  // empty: each set's own default
   unsigned threads = 1;
   double minimumElevation = 0;  // degrees
+  std::optional<double> trackStep;  // --track: seconds between the rows of each window
+  std::string plotFile;             // --plot: the picture to write; empty for none
 };
 
 // Exit status 0 when the run completed (with or without crossings), 1 when

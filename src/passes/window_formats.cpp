@@ -69,8 +69,8 @@ std::string tableHeader(const OutputStream& s) {
   char cut[48];
   std::snprintf(cut, sizeof cut, "%.1f", s.title.minimumElevation);
   const std::string who =
-      s.title.observerName.empty() ? "" : printable(s.title.observerName) + ", ";
-  std::string text = "Illumination windows of " + printable(s.title.transmitter) + " seen from " +
+      s.observerName.empty() ? "" : printable(s.observerName) + ", ";
+  std::string text = "Illumination windows of " + printable(s.transmitter) + " seen from " +
                      who + siteText(s.title.observer) + " (your elevation above " + cut +
                      " deg)\n";
   std::string window =
