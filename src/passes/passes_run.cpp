@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <functional>
+#include <optional>
 
 #include "passes/calendar.h"
 #include "passes/element_sources.h"
@@ -15,7 +15,9 @@
 #include "passes/progress_bar.h"
 #include "passes/time_text.h"
 #include "passes/transmitter.h"
-#include "passes/window_formats.h"
+#include "passes/doppler_plot.h"
+#include "passes/plot_curves.h"
+#include "passes/run_rows.h"
 
 namespace korvel::passes {
 
@@ -25,10 +27,6 @@ constexpr std::string_view PREFIX = "korvel passes: ";
 // Object-days searched before their crossings are written out: bounds the
 // memory of long runs over large catalogues.
 constexpr double OBJECT_DAYS_PER_CHUNK = 20000;
-// Rows formatted at once by one thread: small blocks stay clear of the
-// system's large-allocation path, which threads would queue for.
-constexpr std::size_t ROWS_PER_BLOCK = 256;
-constexpr std::size_t ROW_BYTES = 200;  // room for a row of any format
 
 void line(std::FILE* f, std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), f);
@@ -51,20 +49,6 @@ std::string endNote(const TrackedObject& object, const ObjectEnd& end) {
   if (end.end == SearchEnd::Decayed)
     return std::string(PREFIX) + who + " has decayed by " + when + "; its search ends there";
   return std::string(PREFIX) + who + " cannot be propagated at " + when + "; its search ends there";
-}
-
-// The texts of `count` rows, numbered from `first`, formatted in blocks on
-// several threads, in order.
-std::vector<std::string> rowsText(std::size_t count, std::size_t first, unsigned threads,
-                                  const std::function<std::string(std::size_t, std::size_t)>& row) {
-  const std::size_t blocks = (count + ROWS_PER_BLOCK - 1) / ROWS_PER_BLOCK;
-  std::vector<std::string> texts(blocks);
-  parallelFor(blocks, threads, [&](std::size_t b) {
-    const std::size_t end = std::min(count, (b + 1) * ROWS_PER_BLOCK);
-    texts[b].reserve(ROW_BYTES * ROWS_PER_BLOCK);
-    for (std::size_t i = b * ROWS_PER_BLOCK; i < end; ++i) texts[b] += row(i, first + i);
-  });
-  return texts;
 }
 
 }  // namespace
@@ -93,14 +77,17 @@ int runPasses(const PassesRequest& request, std::FILE* out, std::FILE* err, int 
   const std::vector<TrackedObject>& objects = selection.objects;
 
   const Transmitter& transmitter = request.transmitter;
-  const bool sector = transmitter.kind == GeometryKind::Sector;
+  const RowKind kind = rowKindOf(transmitter, request.trackStep);
   const SearchSetup setup =
       makeSearchSetup(transmitter, request.observer, request.minimumElevation);
   OutputStream stream = outputStreamFor(
       request.format, objects, {request.observer, request.start, end, request.minimumElevation});
   stream.transmitter = transmitter.name;
   stream.observerName = request.observerName;
-  if (!written(out, err, sector ? windowsBeginText(stream) : beginText(stream))) return 1;
+  if (!written(out, err, rowsBeginText(kind, stream))) return 1;
+  std::optional<DopplerPlot> plot;
+  if (!request.plotFile.empty())
+    plot = dopplerPlotFor(setup, request.observer, request.observerName, request.start, end);
 
   const std::size_t count = std::max<std::size_t>(objects.size(), 1);
   const double chunkDays = std::max(1.0, OBJECT_DAYS_PER_CHUNK / static_cast<double>(count));
@@ -119,31 +106,31 @@ int runPasses(const PassesRequest& request, std::FILE* out, std::FILE* err, int 
     const double to = chunk + 1 == chunks ? end : std::min(end, from + chunkDays * SECONDS_PER_DAY);
     const SearchResult result =
         searchObjects(objects, state, setup, from, to, end, request.threads, progress, draw);
-    const std::vector<std::string> blocks =
-        sector ? rowsText(result.windows.size(), rows, request.threads,
-                          [&](std::size_t i, std::size_t n) {
-                            const IlluminationWindow& w = result.windows[i];
-                            return windowRowText(
-                                stream, windowRowOf(w, objects[w.object], transmitter), n);
-                          })
-               : rowsText(result.crossings.size(), rows, request.threads,
-                          [&](std::size_t i, std::size_t n) {
-                            const PassCrossing& c = result.crossings[i];
-                            return rowText(
-                                stream,
-                                outputRowOf(c, objects[c.object], transmitter.frequencyHz), n);
-                          });
-    rows += sector ? result.windows.size() : result.crossings.size();
+    const PartRows part = partRows(kind, stream, result, objects, setup,
+                                   request.trackStep.value_or(1), rows, request.threads);
+    rows += part.count;
+    if (plot) {
+      addWindows(*plot, result.windows, objects, setup, request.threads);
+      addCrossings(*plot, result.crossings, objects);
+    }
     const bool barWasShown = bar.shown;
     hideProgress(bar);
-    for (const std::string& block : blocks)
+    for (const std::string& block : part.blocks)
       if (!written(out, err, block)) return 1;
     for (const ObjectEnd& e : result.ends) line(err, endNote(objects[e.object], e));
     if (barWasShown) draw();
   }
   hideProgress(bar);
 
-  if (!written(out, err, sector ? windowsEndText(stream, rows) : endText(stream, rows))) return 1;
+  if (!written(out, err, rowsEndText(kind, stream, rows))) return 1;
+  if (plot) {
+    std::string reason;
+    if (!writePalettePng(drawDopplerPlot(*plot), request.plotFile, &reason)) {
+      line(err, std::string(PREFIX) + "cannot write '" + printable(request.plotFile) +
+                    "': " + reason);
+      return 1;
+    }
+  }
   if (files.skipped > 0)
     line(err, std::string(PREFIX) + std::to_string(files.skipped) +
                   (files.skipped == 1 ? " two-line set" : " two-line sets") +
