@@ -12,6 +12,8 @@ namespace korvel::passes {
 
 namespace {
 
+constexpr double POINTS_PER_WINDOW = 64;
+
 PlotPoint pointOf(double t, const BeamMoment& m) {
   return {t, static_cast<double>(m.dopplerHz), m.signalDb};
 }
@@ -33,13 +35,16 @@ DopplerPlot dopplerPlotFor(const SearchSetup& setup, const GeodeticSite& observe
 void addWindows(DopplerPlot& plot, const std::vector<IlluminationWindow>& windows,
                 const std::vector<TrackedObject>& objects, const SearchSetup& setup,
                 unsigned threads) {
-  const double step = plotSecondsPerRow(plot.start, plot.end);
+  const double rowStep = plotSecondsPerRow(plot.start, plot.end);
   std::vector<PlotCurve> curves(windows.size());
   parallelFor(windows.size(), threads, [&](std::size_t i) {
     const IlluminationWindow& w = windows[i];
     const TrackedObject& object = objects[w.object];
     PlotCurve& curve = curves[i];
     curve.name = printable(object.name.empty() ? object.catalog : object.name);
+    // Every row, and at least a curve's worth of points however few rows
+    // the window takes: its Doppler may sweep kilohertz within one row.
+    const double step = std::min(rowStep, std::max(0.1, (w.end - w.start) / POINTS_PER_WINDOW));
     std::vector<double> times = trackTimes(w.start, w.end, step);
     times.push_back(w.start);
     times.push_back(w.end);

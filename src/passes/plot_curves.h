@@ -14,8 +14,8 @@ namespace korvel::passes {
 DopplerPlot dopplerPlotFor(const SearchSetup& setup, const GeodeticSite& observer,
                            const std::string& observerName, double start, double end);
 
-// Adds a curve for each window (sampled every row of the picture, with its
-// edges and peak) and a mark for each crossing, on up to `threads` threads.
+// Adds a curve for each window (sampled every row of the picture and at
+// least 64 times, with its edges and peak) and a mark for each crossing, on up to `threads` threads.
 void addWindows(DopplerPlot& plot, const std::vector<IlluminationWindow>& windows,
                 const std::vector<TrackedObject>& objects, const SearchSetup& setup,
                 unsigned threads);
