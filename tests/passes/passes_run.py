@@ -63,7 +63,7 @@ atexit.register(shutil.rmtree, CONFIG_HOME, True)
 def run(args, cwd=None, zone=ZONE, stdout=subprocess.PIPE, env=None):
     """(status, standard output, standard error lines) of korvel with args;
     `env` adds to (or, with None values, takes from) the environment."""
-    env = dict(os.environ, TZ=zone, LANG="C.UTF-8", XDG_CONFIG_HOME=CONFIG_HOME, **(env or {}))
+    env = dict(dict(os.environ, TZ=zone, LANG="C.UTF-8", XDG_CONFIG_HOME=CONFIG_HOME), **(env or {}))
     env = {k: v for k, v in env.items() if v is not None}
     done = subprocess.run([korvel_bin()] + args, cwd=cwd, env=env, stdout=stdout,
                           stderr=subprocess.PIPE, timeout=300)
