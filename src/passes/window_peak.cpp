@@ -12,8 +12,9 @@ namespace {
 // their middle; the product's rate then changes sign at most once between
 // two samples.
 constexpr double SAMPLE_SPACING = 30;  // seconds
-constexpr std::size_t MAX_SAMPLES = 2000;
-constexpr double TOLERANCE = 0.05;  // seconds
+constexpr std::size_t MAX_SAMPLES = 48;
+constexpr double TOLERANCE = 0.1;  // seconds
+constexpr int MAX_STEPS = 60;
 
 struct Point {
   double t = 0;
@@ -58,13 +59,31 @@ std::optional<double> windowPeak(const StateFunction& stateAt, const SiteFrame& 
     Point lo = points[i - 1], hi = points[i];
     if (!lo.ok || !hi.ok || !(lo.rate < 0 && hi.rate > 0)) continue;
     // A least product between the two: where the rate turns from falling
-    // to rising, by bisection.
-    while (hi.t - lo.t > TOLERANCE) {
-      const Point m = at(0.5 * (lo.t + hi.t));
+    // to rising, by regula falsi on the rate (Illinois, so that neither end
+    // sticks), each step kept a little inside the bracket, and every other
+    // step halving it, so that a nearly flat rate cannot stall it.
+    double loRate = lo.rate, hiRate = hi.rate;
+    int kept = 0;
+    for (int step = 0; step < MAX_STEPS && hi.t - lo.t > TOLERANCE; ++step) {
+      double t = lo.t - loRate * (hi.t - lo.t) / (hiRate - loRate);
+      const double margin = 0.25 * TOLERANCE;
+      t = step % 2 == 1 ? 0.5 * (lo.t + hi.t) : std::clamp(t, lo.t + margin, hi.t - margin);
+      const Point m = at(t);
       if (!m.ok) break;
-      (m.rate < 0 ? lo : hi) = m;
+      if (m.rate < 0) {
+        lo = m;
+        loRate = m.rate;
+        if (kept == -1) hiRate /= 2;
+        kept = -1;
+      } else {
+        hi = m;
+        hiRate = m.rate;
+        if (kept == 1) loRate /= 2;
+        kept = 1;
+      }
     }
-    consider(lo.product < hi.product ? lo : hi);
+    consider(lo);
+    consider(hi);
   }
   if (!best) return std::nullopt;
   return best->t;
