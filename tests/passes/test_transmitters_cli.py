@@ -210,6 +210,31 @@ class StationFileTest(unittest.TestCase):
             status, out, _ = passes(["--list-transmitters"], env=env)
             self.assertTrue(out.split("\n")[2].startswith("south"), out)
 
+    def test_an_own_plane_transmitter_prints_the_rows_of_the_fence(self):
+        # The fence's own plane under another name and a shifted azimuth pair.
+        own = ("[[transmitter]]\nname = \"myfence\"\nlatitude = 33.54\nlongitude = -98.76\n"
+               "frequency_hz = 216980000\nkind = \"plane\"\nazimuths = [%s]\n"
+               "min_elevation = -8\n")
+        args = ["--site", "39N,76.5W", "--elements", sample("VISUAL.TXT"), "--from",
+                "2006-06-26T00:00:00Z", "--days", "1", "--format", "csv"]
+        _, fence, _ = passes(args)
+        with Scratch() as d:
+            env = self.station(d, own % "271, 91")
+            status, out, err = passes(args + ["--transmitter", "myfence"], env=env)
+            self.assertEqual(status, 0, err)
+            self.assertEqual(out, fence)
+            env = self.station(d, own % "100.5, 280.5")
+            status, out, err = passes(args + ["--transmitter", "myfence"], env=env)
+            self.assertEqual(status, 0, err)
+            self.assertEqual(out.split("\n")[0], fence.split("\n")[0])
+            beams = {r["beam"] for r in rows(out)}
+            self.assertEqual(beams, {"100.50", "280.50"})
+            for r in rows(out):
+                self.assertEqual(r["fence_az"], r["beam"])
+            status, table, err = passes(args[:-2] + ["--transmitter", "myfence", "--format",
+                                                     "table"], env=env)
+            self.assertTrue(table.startswith("Visible crossings of the myfence beams from"), table)
+
     def test_save_station_writes_what_was_given(self):
         with Scratch() as d:
             env = {"XDG_CONFIG_HOME": os.path.join(d.path, "new", "config")}
