@@ -7,6 +7,7 @@
 #include <csetjmp>
 #include <cstdio>
 
+#include "textio/files.h"
 #include "textio/font8x8.h"
 #include "textio/run_time_error.h"
 
@@ -98,7 +99,78 @@ std::string reasonOf(int error) {
   }
 }
 
+// The encoded bytes of a palette picture go to memory; the file is written
+// from there through the file layer's atomic replacement.
+void appendBytes(png_structp png, png_bytep data, png_size_t length) {
+  auto& bytes = *static_cast<std::string*>(png_get_io_ptr(png));
+  bool appended = true;
+  try {
+    bytes.append(reinterpret_cast<const char*>(data), length);
+  } catch (...) {
+    appended = false;
+  }
+  if (!appended) png_error(png, "out of memory");
+}
+
+void flushNothing(png_structp) {}
+
+// The picture as PNG bytes, with its palette in libpng's form; false on
+// any libpng error. Nothing with a destructor is made here, so the jump
+// back from libpng's error handler skips none.
+bool encodePalettePng(const PaletteImage& image, const png_color* palette, std::string& bytes) {
+  png_structp png =
+      png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, onPngError, onPngWarning);
+  if (!png) return false;
+  png_infop info = png_create_info_struct(png);
+  if (!info) {
+    png_destroy_write_struct(&png, nullptr);
+    return false;
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_set_write_fn(png, &bytes, appendBytes, flushNothing);
+  png_set_IHDR(png, info, image.width, image.height, 8, PNG_COLOR_TYPE_PALETTE,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_PLTE(png, info, palette, static_cast<int>(image.palette.size()));
+  png_write_info(png, info);
+  for (std::size_t y = 0; y < image.height; ++y)
+    png_write_row(png, image.pixels.data() + y * image.width);
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
 }  // namespace
+
+bool writePalettePng(const PaletteImage& image, const std::string& path, std::string* reason) {
+  const bool sound = !image.palette.empty() && image.palette.size() <= 256 && image.width > 0 &&
+                     image.height > 0 &&
+                     image.pixels.size() == static_cast<std::size_t>(image.width) * image.height;
+  std::vector<png_color> palette(image.palette.size());
+  for (std::size_t i = 0; i < image.palette.size(); ++i) {
+    palette[i].red = static_cast<png_byte>(image.palette[i] >> 16);
+    palette[i].green = static_cast<png_byte>(image.palette[i] >> 8);
+    palette[i].blue = static_cast<png_byte>(image.palette[i]);
+  }
+  std::string bytes;
+  if (!sound || !encodePalettePng(image, palette.data(), bytes)) {
+    if (reason) *reason = std::string(errors::DEVICE_IO_ERROR);
+    return false;
+  }
+  OutputFile file;
+  try {
+    file = openOutputReplacing(path);
+    writeBytes(file, bytes);
+    closeOutput(file);
+  } catch (const RunTimeError& error) {
+    abandonOutput(file);
+    if (reason) *reason = error.text;
+    return false;
+  }
+  return true;
+}
 
 bool writeScreenPng(const Screen& screen, const std::string& path, std::string* reason) {
   const std::vector<std::uint8_t> picture = screenPicture(screen);
