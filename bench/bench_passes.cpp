@@ -1,7 +1,7 @@
 // The cost of `korvel passes`: one low orbit searched over two days, and a
 // catalogue of 20,000 sets spread like the real one (tools/make_catalogue.py,
 // seed 1) over one day, whole runs from reading the file to the last row,
-// on every core and on one.
+// on every core and on one; and the same day with graves beside the fence.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -58,6 +58,30 @@ BENCHMARK(BM_CatalogueOneDay)
     ->UseRealTime()
     ->Iterations(3);
 BENCHMARK(BM_CatalogueOneDay)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// The same catalogue and day with graves, seen from Brussels, beside the
+// fence from there: the windows of a sector against the crossings of a plane.
+void BM_CatalogueOneDayFrom(benchmark::State& state) {
+  PassesRequest request;
+  request.observer = {50.8, 4.4, 0};
+  request.transmitter = state.range(0) == 0 ? fenceTransmitter() : gravesTransmitter();
+  request.elementFiles = {KORVEL_BENCH_CATALOGUE};
+  request.start = CATALOGUE_START;
+  request.days = 1;
+  request.threads = std::max(1U, std::thread::hardware_concurrency());
+  std::FILE* sink = std::fopen("/dev/null", "w");
+  for (auto _ : state) {
+    if (runPasses(request, sink, sink, -1) != 0) state.SkipWithError("the run failed");
+  }
+  std::fclose(sink);
+  state.SetLabel(request.transmitter.name);
+}
+BENCHMARK(BM_CatalogueOneDayFrom)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
 
 }  // namespace
 }  // namespace korvel::passes

@@ -55,6 +55,9 @@ ParsedArguments parseArguments(std::span<const std::string> args, std::span<cons
     }
     if (equals != std::string::npos) {
       parsed.options.push_back({name, arg.substr(equals + 1)});
+    } else if (spec->valueOptional) {
+      const bool next = i + 1 < args.size() && !args[i + 1].empty() && args[i + 1][0] != '-';
+      parsed.options.push_back({name, next ? args[++i] : ""});
     } else if (i + 1 < args.size()) {
       parsed.options.push_back({name, args[++i]});
     } else {

@@ -12,6 +12,9 @@ namespace korvel::cli {
 struct OptionSpec {
   std::string_view name;  // "--days" or "-h"
   bool takesValue = false;
+  // The value may be left out ("--track" or "--track 0.5"): the next
+  // argument is the value unless it begins with '-'.
+  bool valueOptional = false;
 };
 
 struct ParsedOption {

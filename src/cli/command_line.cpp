@@ -5,7 +5,9 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,6 +17,8 @@
 #include "cli/usage_text.h"
 #include "passes/passes_run.h"
 #include "passes/printable_text.h"
+#include "passes/station_file.h"
+#include "passes/transmitter.h"
 
 namespace korvel::cli {
 
@@ -44,15 +48,67 @@ double now() {
   return duration<double>(system_clock::now().time_since_epoch()).count();
 }
 
+// A file name of the station file as the user means it: "~/" is the home
+// directory, a relative name is taken from the current directory.
+std::string expandedPath(const std::string& name) {
+  const char* home = std::getenv("HOME");
+  if (name.rfind("~/", 0) == 0 && home && *home) return std::string(home) + name.substr(1);
+  return name;
+}
+
+std::string absolutePath(const std::string& name) {
+  std::error_code ec;
+  const std::filesystem::path path = std::filesystem::absolute(expandedPath(name), ec);
+  return ec ? name : path.lexically_normal().string();
+}
+
+int saveStation(const std::string& path, passes::StationSettings station) {
+  if (path.empty()) {
+    std::fprintf(stderr, "korvel passes: no place for the station file (set HOME)\n");
+    return 1;
+  }
+  // Element files named now are kept wherever the next run starts.
+  for (std::string& f : station.elementFiles) f = absolutePath(f);
+  std::string error;
+  if (!passes::writeStationFile(path, station, error)) {
+    std::fprintf(stderr, "korvel passes: %s\n", passes::printable(error).c_str());
+    return 1;
+  }
+  return print("Saved the station in " + passes::printable(path) + "\n");
+}
+
 int runPassesCommand(std::span<const std::string> args) {
   PassesDefaults defaults;
   defaults.now = now();
   defaults.outputIsTerminal = ::isatty(STDOUT_FILENO) != 0;
   defaults.cores = std::thread::hardware_concurrency();
+
+  const StationChoice choice = stationChoice(args);
+  const std::string stationPath =
+      passes::stationFilePath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+  passes::StationSettings station;
+  if ((!choice.ignore || choice.save) && !stationPath.empty()) {
+    const passes::StationRead read = passes::readStationFile(stationPath);
+    if (!read.error.empty()) {
+      std::fprintf(stderr, "korvel passes: %s\n", read.error.c_str());
+      return 1;
+    }
+    if (read.settings) {
+      station = *read.settings;
+      for (std::string& f : station.elementFiles) f = expandedPath(f);
+      defaults.stationOnDisk = &station;
+      if (!choice.ignore) defaults.station = &station;
+    }
+  }
+
   const PassesCommand command = parsePassesCommand(args, defaults);
   switch (command.action) {
     case PassesCommand::Action::Help:
       return print(passesUsage());
+    case PassesCommand::Action::ListTransmitters:
+      return print(passes::transmitterListText(command.ownTransmitters));
+    case PassesCommand::Action::SaveStation:
+      return saveStation(stationPath, command.station);
     case PassesCommand::Action::UsageError:
       return usageError("korvel passes", command.error);
     case PassesCommand::Action::Run:

@@ -17,10 +17,27 @@ namespace {
 constexpr double MAX_DAYS = 366;
 constexpr unsigned MAX_THREADS = 1024;
 
+constexpr double MIN_TRACK_STEP = 0.1;    // seconds
+constexpr double MAX_TRACK_STEP = 86400;  // seconds
+
 constexpr OptionSpec SPECS[] = {
-    {"--site", true},          {"--elements", true}, {"--sat", true},   {"--from", true},
-    {"--days", true},          {"--format", true},   {"--model", true}, {"--threads", true},
-    {"--min-elevation", true}, {"--help", false},    {"-h", false},
+    {"--site", true},
+    {"--elements", true},
+    {"--sat", true},
+    {"--from", true},
+    {"--days", true},
+    {"--format", true},
+    {"--model", true},
+    {"--threads", true},
+    {"--min-elevation", true},
+    {"--help", false},
+    {"-h", false},
+    {"--transmitter", true},
+    {"--list-transmitters", false},
+    {"--track", true, true},
+    {"--plot", true},
+    {"--no-station", false},
+    {"--save-station", false},
 };
 
 std::string quoted(std::string_view text) { return "'" + passes::printable(text) + "'"; }
@@ -41,7 +58,30 @@ PassesCommand usageError(std::string error) {
   return c;
 }
 
+// The request's starting point: the station's settings where it has them.
+void applyStation(const passes::StationSettings& s, passes::PassesRequest& r, bool& haveSite) {
+  if (s.observer) {
+    r.observer = *s.observer;
+    r.observerName = s.observerName;
+    haveSite = true;
+  }
+  if (s.transmitter)
+    if (const auto t = passes::findTransmitter(*s.transmitter, s.transmitters)) r.transmitter = *t;
+  r.elementFiles = s.elementFiles;
+  if (s.minimumElevation) r.minimumElevation = *s.minimumElevation;
+  r.model = s.model;
+}
+
 }  // namespace
+
+StationChoice stationChoice(std::span<const std::string> args) {
+  StationChoice choice;
+  for (const ParsedOption& o : parseArguments(args, SPECS).options) {
+    choice.ignore = choice.ignore || o.name == "--no-station";
+    choice.save = choice.save || o.name == "--save-station";
+  }
+  return choice;
+}
 
 PassesCommand parsePassesCommand(std::span<const std::string> args,
                                  const PassesDefaults& defaults) {
@@ -54,6 +94,15 @@ PassesCommand parsePassesCommand(std::span<const std::string> args,
   r.format = defaults.outputIsTerminal ? passes::OutputFormat::Table : passes::OutputFormat::Csv;
   r.threads = std::max(defaults.cores, 1U);
   bool haveSite = false;
+  const std::vector<passes::Transmitter> own =
+      defaults.station ? defaults.station->transmitters
+                       : defaults.stationOnDisk ? defaults.stationOnDisk->transmitters
+                                                : std::vector<passes::Transmitter>{};
+  if (defaults.station) applyStation(*defaults.station, r, haveSite);
+  // What the command line gives, for --save-station.
+  passes::StationSettings given = defaults.stationOnDisk ? *defaults.stationOnDisk
+                                                         : passes::StationSettings{};
+  bool elementsGiven = false, saving = false;
 
   for (const ParsedOption& o : parsed.options) {
     if (o.name == "--help" || o.name == "-h") {
@@ -62,15 +111,32 @@ PassesCommand parsePassesCommand(std::span<const std::string> args,
     }
   }
   for (const ParsedOption& o : parsed.options) {
+    if (o.name == "--list-transmitters") {
+      command.action = PassesCommand::Action::ListTransmitters;
+      command.ownTransmitters = own;
+      return command;
+    }
+    saving = saving || o.name == "--save-station";
+  }
+  for (const ParsedOption& o : parsed.options) {
     const std::string& v = o.value;
     if (o.name == "--site") {
       const passes::ParsedSite site = passes::parseSite(v);
       if (!site.site) return usageError("--site " + quoted(v) + ": " + site.problem);
       r.observer = *site.site;
+      r.observerName.clear();
       haveSite = true;
+      given.observer = *site.site;
     } else if (o.name == "--elements") {
       if (v.empty()) return usageError("--elements needs a file name");
+      // Files named here take the place of the station's.
+      if (!elementsGiven) {
+        r.elementFiles.clear();
+        given.elementFiles.clear();
+      }
+      elementsGiven = true;
       r.elementFiles.push_back(v);
+      given.elementFiles.push_back(v);
     } else if (o.name == "--sat") {
       if (v.empty()) return usageError("--sat needs a catalogue number or a name");
       r.satellites.push_back(v);
@@ -103,22 +169,44 @@ PassesCommand parsePassesCommand(std::span<const std::string> args,
       } else {
         return usageError("--model " + quoted(v) + " is not sgp4 or korvel");
       }
+      given.model = r.model;
     } else if (o.name == "--threads") {
       const std::optional<double> n = decimalNumber(v);
       if (!n || *n < 1 || *n > MAX_THREADS || *n != std::floor(*n))
         return usageError("--threads " + quoted(v) + " is not a whole number from 1 to 1024");
       r.threads = static_cast<unsigned>(*n);
+    } else if (o.name == "--transmitter") {
+      const std::optional<passes::Transmitter> t = passes::findTransmitter(v, own);
+      if (!t)
+        return usageError("--transmitter " + quoted(v) +
+                          " is not a known transmitter (see --list-transmitters)");
+      r.transmitter = *t;
+      given.transmitter = t->name;
+    } else if (o.name == "--track") {
+      const std::optional<double> step = v.empty() ? 1.0 : decimalNumber(v);
+      if (!step || *step < MIN_TRACK_STEP || *step > MAX_TRACK_STEP)
+        return usageError("--track " + quoted(v) + " is not a step of 0.1 to 86400 seconds");
+      r.trackStep = *step;
+    } else if (o.name == "--plot") {
+      if (v.empty()) return usageError("--plot needs a file name");
+      r.plotFile = v;
     } else if (o.name == "--min-elevation") {
       const std::optional<double> e = decimalNumber(v);
       if (!e || *e < -90 || *e > 90)
         return usageError("--min-elevation " + quoted(v) +
                           " is not a number of degrees from -90 to 90");
       r.minimumElevation = *e;
+      given.minimumElevation = *e;
     }
   }
   if (!parsed.operands.empty())
     return usageError("unexpected argument " + quoted(parsed.operands[0]));
-  if (!haveSite) return usageError("--site is required");
+  if (saving) {
+    command.action = PassesCommand::Action::SaveStation;
+    command.station = given;
+    return command;
+  }
+  if (!haveSite) return usageError("--site is required (or an observer in the station file)");
   return command;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "passes/passes_run.h"
+#include "passes/station_file.h"
 
 namespace korvel::cli {
 
@@ -14,13 +15,26 @@ struct PassesDefaults {
   double now = 0;                 // UTC seconds, for --from now
   bool outputIsTerminal = false;  // table, else csv
   unsigned cores = 1;             // --threads
+  // The station file's settings for the run (null: none, or --no-station),
+  // and those the file holds now, kept by --save-station (null: none).
+  const passes::StationSettings* station = nullptr;
+  const passes::StationSettings* stationOnDisk = nullptr;
 };
 
 struct PassesCommand {
-  enum class Action { Run, Help, UsageError } action = Action::Run;
+  enum class Action { Run, Help, ListTransmitters, SaveStation, UsageError } action = Action::Run;
   passes::PassesRequest request;
+  passes::StationSettings station;  // for SaveStation: what to write
+  std::vector<passes::Transmitter> ownTransmitters;  // for ListTransmitters
   std::string error;  // for UsageError: what is wrong, without the program's name
 };
+
+// Whether the arguments ask to ignore the station file, or to save it.
+struct StationChoice {
+  bool ignore = false;  // --no-station
+  bool save = false;    // --save-station
+};
+StationChoice stationChoice(std::span<const std::string> args);
 
 PassesCommand parsePassesCommand(std::span<const std::string> args, const PassesDefaults& defaults);
 

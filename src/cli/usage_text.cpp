@@ -1,6 +1,7 @@
 #include "cli/usage_text.h"
 
 #include "cli/build_info.h"
+#include "cli/sample_directory.h"
 
 namespace korvel::cli {
 
@@ -24,7 +25,8 @@ graphics plot: it asks for your site, then for the output of each run
 Commands:
   passes       every visible crossing of a window for whole element files, to
                a tenth of a second, with the Doppler shift and the frequency
-               to tune to, as a table, CSV or JSON ('korvel passes --help')
+               to tune to, as a table, CSV or JSON ('korvel passes --help');
+               with --transmitter graves the windows of the GRAVES radar
 
 Files, in the current directory:
   KORVEL.ORB   the element sets (read; replaced when you save after an import)
@@ -44,23 +46,28 @@ Environment:
                clock and the local times of 'korvel passes'
 
 Manual: man korvel
-Sample files: )") +
-         build::SAMPLE_DIRECTORY + R"( (copy them into a directory of your own)
-)";
+Sample files, to copy into a directory of your own:
+  )") + sampleDirectory() +
+         "\n";
 }
 
 std::string passesUsage() {
   return R"(Usage: korvel passes --site LAT,LON[,HEIGHT] [OPTIONS]
 
-Lists every crossing of the fence beams that you can see within a window of
-time, for every element set read: the moment to a tenth of a second, where
-the object stands seen from the fence and from you, the signal estimate, and
-the Doppler shift of the 216.980 MHz carrier with the frequency to tune to.
+Lists, for every element set read, the moments within a window of time when
+a transmitter's carrier can reach you off the object. For the fence (the
+default) that is every crossing of its beams that you can see: the moment to
+a tenth of a second, where the object stands seen from the fence and from
+you, the signal estimate, and the Doppler shift of the 216.980 MHz carrier
+with the frequency to tune to. For a transmitter that lights a sector of the
+sky, such as graves, it is every window in which the object is in the sector
+and above your elevation cut: its start, peak (the strongest signal
+estimate) and end, and the Doppler shift at each.
 
-A crossing is the moment an object passes through the vertical plane through
-the transmitter (33.54 N 98.76 W) that holds the azimuths 91 and 271 degrees,
-with its elevation from the transmitter above -8 degrees. You see it when its
-elevation from your site is above --min-elevation.
+A fence crossing is the moment an object passes through the vertical plane
+through the transmitter (33.54 N 98.76 W) that holds the azimuths 91 and 271
+degrees, with its elevation from the transmitter above -8 degrees. You see it
+when its elevation from your site is above --min-elevation.
 
 Options:
   --site LAT,LON[,HEIGHT]  your site in degrees, north and east positive, or
@@ -83,6 +90,17 @@ Options:
                            which carry no drag term)
   --threads N              threads to search with (default every core)
   --min-elevation DEG      your elevation cut in degrees (default 0)
+  --transmitter NAME       fence (default), graves, or one of your own from
+                           the station file
+  --list-transmitters      the known transmitters with their geometry
+  --track [STEP]           instead of one row per window, the Doppler track
+                           of every window every STEP seconds (default 1,
+                           at least 0.1); a fence crossing gives its moment
+  --plot FILE.png          also draw the run as a picture to hold beside a
+                           waterfall: Doppler offset across, UTC downwards
+  --no-station             ignore the station file
+  --save-station           write the site and the other options given into
+                           the station file, and do nothing else
   -h, --help               this text
 
 Of several sets of one object the one whose epoch lies nearest the middle of
@@ -90,7 +108,7 @@ the window is used. A two-line set that cannot be read is named with its
 file and line on standard error and skipped; an object that decays ends its
 search there, with a note on standard error.
 
-Columns (the CSV header and the JSON keys):
+Columns of the fence (the CSV header and the JSON keys):
   utc, local       the moment in UTC and in local time, to 0.1 s
   catalog, name    the object, as in the element file
   beam             91 or 271
@@ -103,8 +121,46 @@ Columns (the CSV header and the JSON keys):
   rx_freq_hz       the frequency to tune to: 216980000 + doppler_hz
   model            sgp4 or korvel
 
+Columns of a sector transmitter's windows:
+  start_utc, peak_utc, end_utc
+                   the window, and its moment of the strongest signal
+  catalog, name, transmitter
+  peak_tx_az, peak_tx_el, peak_tx_range_km, peak_obs_az, peak_obs_el,
+  peak_obs_range_km, peak_signal_db
+                   the object at the peak, from the transmitter and from you
+  doppler_start_hz, doppler_peak_hz, doppler_end_hz
+                   the Doppler shift at the start, the peak and the end
+  rx_freq_peak_hz  the transmitter's frequency + doppler_peak_hz
+  model            sgp4 or korvel
+Columns of --track: utc, catalog, name, transmitter, doppler_hz, rx_freq_hz,
+  signal_db, obs_az, obs_el.
+
+The station file, $XDG_CONFIG_HOME/korvel/station.toml (or
+~/.config/korvel/station.toml), keeps what you would type each time; the
+command line overrides it:
+  default_transmitter = "graves"
+  elements = ["~/tle/visual.txt"]
+  min_elevation = 5
+  model = "sgp4"
+  [observer]
+  name = "Brussels"
+  latitude = 50.8
+  longitude = 4.4
+  height = 30
+  [[transmitter]]            your own: kind "sector" with azimuth_from,
+  name = "mine"              azimuth_to (clockwise), elevation_from and
+  latitude = 47.3            elevation_to; or kind "plane" with
+  longitude = 5.5            azimuths = [A, A+180] and min_elevation
+  frequency_hz = 143050000
+  kind = "sector"
+  azimuth_from = 90
+  azimuth_to = 270
+  elevation_from = 15
+  elevation_to = 40
+
 Exit status: 0 when the run completed (also without a crossing), 1 when a
-file cannot be read, 2 for a usage error.
+file cannot be read or written or the station file is wrong (one line names
+the file, the line and the key), 2 for a usage error.
 )";
 }
 

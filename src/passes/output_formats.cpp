@@ -19,25 +19,6 @@ constexpr std::string_view CSV_HEADER =
 constexpr std::size_t ZONE_WIDTH = 5;  // "EDT", "CEST", "+0530"
 constexpr std::string_view GAP = "  ";
 
-std::string padded(std::string_view text, std::size_t width, bool right) {
-  const std::size_t shown = displayWidth(text);
-  const std::string fill(shown < width ? width - shown : 0, ' ');
-  return right ? fill + std::string(text) : std::string(text) + fill;
-}
-
-std::string siteText(const GeodeticSite& site) {
-  char text[96];
-  std::snprintf(text, sizeof text, "%.4f %c, %.4f %c, %.0f m", std::fabs(site.latitude),
-                site.latitude < 0 ? 'S' : 'N', std::fabs(site.longitude),
-                site.longitude < 0 ? 'W' : 'E', site.height);
-  return text;
-}
-
-std::string tableTimeText(double t, const LocalZone& zone) {
-  const LocalTableTime local = localTableTime(t, zone);
-  return local.dateTime + " " + printable(local.zone);
-}
-
 struct Column {
   std::string_view heading;
   std::string_view unit;
@@ -69,7 +50,10 @@ std::string tableLine(const OutputStream& s, std::string_view time, std::string_
 std::string tableHeader(const OutputStream& s) {
   char cut[48];
   std::snprintf(cut, sizeof cut, "%.1f", s.title.minimumElevation);
-  std::string text = "Visible fence crossings from " + siteText(s.title.observer) +
+  const std::string what = s.transmitter.empty() || s.transmitter == "fence"
+                               ? "fence crossings"
+                               : "crossings of the " + printable(s.transmitter) + " beams";
+  std::string text = "Visible " + what + " from " + siteText(s.title.observer) +
                      " (your elevation above " + cut + " deg)\n";
   std::string window =
       "from " + tableTimeText(s.title.start, s.zone) + " to " + tableTimeText(s.title.end, s.zone);
@@ -191,6 +175,25 @@ std::string endText(const OutputStream& s, std::size_t rows) {
       return rows == 0 ? "]\n" : "\n]\n";
   }
   return {};
+}
+
+std::string padded(std::string_view text, std::size_t width, bool right) {
+  const std::size_t shown = displayWidth(text);
+  const std::string fill(shown < width ? width - shown : 0, ' ');
+  return right ? fill + std::string(text) : std::string(text) + fill;
+}
+
+std::string siteText(const GeodeticSite& site) {
+  char text[96];
+  std::snprintf(text, sizeof text, "%.4f %c, %.4f %c, %.0f m", std::fabs(site.latitude),
+                site.latitude < 0 ? 'S' : 'N', std::fabs(site.longitude),
+                site.longitude < 0 ? 'W' : 'E', site.height);
+  return text;
+}
+
+std::string tableTimeText(double t, const LocalZone& zone) {
+  const LocalTableTime local = localTableTime(t, zone);
+  return local.dateTime + " " + printable(local.zone);
 }
 
 std::string fixed(double value, int decimals) {

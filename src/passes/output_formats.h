@@ -46,6 +46,8 @@ struct OutputStream {
   std::size_t nameWidth = 4;     // the widest name of the objects searched
   std::size_t catalogWidth = 7;  // the widest catalogue number
   LocalZone zone;                // the system time zone over the window
+  std::string transmitter;       // its name; empty for the fence
+  std::string observerName;      // empty when not known
 };
 
 OutputStream outputStreamFor(OutputFormat format, const std::vector<TrackedObject>& objects,
@@ -62,5 +64,12 @@ std::string azimuthText(double azimuth);        // 2 decimals, 0 to under 360
 std::string beamText(double beam);              // "91"
 std::string csvField(std::string_view text);    // quoted when it must be
 std::string jsonString(std::string_view text);  // quoted and escaped, valid UTF-8
+// A text filled with blanks to a width of shown characters, on the left
+// when `right`.
+std::string padded(std::string_view text, std::size_t width, bool right);
+// "39.0000 N, 76.5000 W, 120 m"
+std::string siteText(const GeodeticSite& site);
+// "2008-09-20 18:52:07.3 EDT", for tables.
+std::string tableTimeText(double unixSeconds, const LocalZone& zone);
 
 }  // namespace korvel::passes

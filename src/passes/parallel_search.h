@@ -27,15 +27,25 @@ struct ObjectEnd {
 };
 
 struct SearchResult {
-  std::vector<PassCrossing> crossings;  // by time, then by object
-  std::vector<ObjectEnd> ends;          // by object
+  std::vector<PassCrossing> crossings;       // by time, then by object
+  std::vector<IlluminationWindow> windows;   // by start, then by object
+  std::vector<ObjectEnd> ends;               // by object
 };
 
-// Searches every object not marked in `ended` over [start, end] and marks
-// those whose model gave up. `wait` is called on the calling thread about
-// ten times a second while the workers run.
-SearchResult searchObjects(const std::vector<TrackedObject>& objects, std::vector<char>& ended,
-                           const SearchSetup& setup, double start, double end, unsigned threads,
-                           SearchProgress& progress, const std::function<void()>& wait);
+// Where the search of each object stands between parts of a long run.
+struct SearchState {
+  std::vector<char> ended;         // the object's model gave up
+  std::vector<double> searchedTo;  // the object was searched up to here
+};
+SearchState searchStateFor(std::size_t objects, double start);
+
+// Searches every object whose model has not given up over [start, end]
+// from where its search stands, following windows open at `end` up to
+// `limit`, and marks those whose model gave up. `wait` is called on the
+// calling thread about ten times a second while the workers run.
+SearchResult searchObjects(const std::vector<TrackedObject>& objects, SearchState& state,
+                           const SearchSetup& setup, double start, double end, double limit,
+                           unsigned threads, SearchProgress& progress,
+                           const std::function<void()>& wait);
 
 }  // namespace korvel::passes

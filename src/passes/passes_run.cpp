@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "passes/calendar.h"
 #include "passes/element_sources.h"
@@ -14,6 +15,9 @@
 #include "passes/progress_bar.h"
 #include "passes/time_text.h"
 #include "passes/transmitter.h"
+#include "passes/doppler_plot.h"
+#include "passes/plot_curves.h"
+#include "passes/run_rows.h"
 
 namespace korvel::passes {
 
@@ -23,10 +27,6 @@ constexpr std::string_view PREFIX = "korvel passes: ";
 // Object-days searched before their crossings are written out: bounds the
 // memory of long runs over large catalogues.
 constexpr double OBJECT_DAYS_PER_CHUNK = 20000;
-// Rows formatted at once by one thread: small blocks stay clear of the
-// system's large-allocation path, which threads would queue for.
-constexpr std::size_t ROWS_PER_BLOCK = 256;
-constexpr std::size_t ROW_BYTES = 200;  // room for a row of any format
 
 void line(std::FILE* f, std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), f);
@@ -49,25 +49,6 @@ std::string endNote(const TrackedObject& object, const ObjectEnd& end) {
   if (end.end == SearchEnd::Decayed)
     return std::string(PREFIX) + who + " has decayed by " + when + "; its search ends there";
   return std::string(PREFIX) + who + " cannot be propagated at " + when + "; its search ends there";
-}
-
-// The rows of crossings, numbered from `first`, formatted in blocks on
-// several threads, in order.
-std::vector<std::string> rowsText(const OutputStream& stream,
-                                  const std::vector<PassCrossing>& crossings,
-                                  const std::vector<TrackedObject>& objects, double frequencyHz,
-                                  std::size_t first, unsigned threads) {
-  const std::size_t blocks = (crossings.size() + ROWS_PER_BLOCK - 1) / ROWS_PER_BLOCK;
-  std::vector<std::string> texts(blocks);
-  parallelFor(blocks, threads, [&](std::size_t b) {
-    const std::size_t end = std::min(crossings.size(), (b + 1) * ROWS_PER_BLOCK);
-    texts[b].reserve(ROW_BYTES * ROWS_PER_BLOCK);
-    for (std::size_t i = b * ROWS_PER_BLOCK; i < end; ++i) {
-      const PassCrossing& c = crossings[i];
-      texts[b] += rowText(stream, outputRowOf(c, objects[c.object], frequencyHz), first + i);
-    }
-  });
-  return texts;
 }
 
 }  // namespace
@@ -95,17 +76,23 @@ int runPasses(const PassesRequest& request, std::FILE* out, std::FILE* err, int 
   for (const std::string& n : selection.notes) line(err, n);
   const std::vector<TrackedObject>& objects = selection.objects;
 
-  const Transmitter& transmitter = fenceTransmitter();
+  const Transmitter& transmitter = request.transmitter;
+  const RowKind kind = rowKindOf(transmitter, request.trackStep);
   const SearchSetup setup =
       makeSearchSetup(transmitter, request.observer, request.minimumElevation);
-  const OutputStream stream = outputStreamFor(
+  OutputStream stream = outputStreamFor(
       request.format, objects, {request.observer, request.start, end, request.minimumElevation});
-  if (!written(out, err, beginText(stream))) return 1;
+  stream.transmitter = transmitter.name;
+  stream.observerName = request.observerName;
+  if (!written(out, err, rowsBeginText(kind, stream))) return 1;
+  std::optional<DopplerPlot> plot;
+  if (!request.plotFile.empty())
+    plot = dopplerPlotFor(setup, request.observer, request.observerName, request.start, end);
 
   const std::size_t count = std::max<std::size_t>(objects.size(), 1);
   const double chunkDays = std::max(1.0, OBJECT_DAYS_PER_CHUNK / static_cast<double>(count));
   const auto chunks = static_cast<std::size_t>(std::ceil(request.days / chunkDays));
-  std::vector<char> ended(objects.size(), 0);
+  SearchState state = searchStateFor(objects.size(), request.start);
   std::size_t rows = 0;
   SearchProgress progress;
   ProgressBar bar = progressBarOn(errFd);
@@ -118,20 +105,32 @@ int runPasses(const PassesRequest& request, std::FILE* out, std::FILE* err, int 
     const double from = request.start + static_cast<double>(chunk) * chunkDays * SECONDS_PER_DAY;
     const double to = chunk + 1 == chunks ? end : std::min(end, from + chunkDays * SECONDS_PER_DAY);
     const SearchResult result =
-        searchObjects(objects, ended, setup, from, to, request.threads, progress, draw);
-    const std::vector<std::string> blocks =
-        rowsText(stream, result.crossings, objects, transmitter.frequencyHz, rows, request.threads);
-    rows += result.crossings.size();
+        searchObjects(objects, state, setup, from, to, end, request.threads, progress, draw);
+    const PartRows part = partRows(kind, stream, result, objects, setup,
+                                   request.trackStep.value_or(1), rows, request.threads);
+    rows += part.count;
+    if (plot) {
+      addWindows(*plot, result.windows, objects, setup, request.threads);
+      addCrossings(*plot, result.crossings, objects);
+    }
     const bool barWasShown = bar.shown;
     hideProgress(bar);
-    for (const std::string& block : blocks)
+    for (const std::string& block : part.blocks)
       if (!written(out, err, block)) return 1;
     for (const ObjectEnd& e : result.ends) line(err, endNote(objects[e.object], e));
     if (barWasShown) draw();
   }
   hideProgress(bar);
 
-  if (!written(out, err, endText(stream, rows))) return 1;
+  if (!written(out, err, rowsEndText(kind, stream, rows))) return 1;
+  if (plot) {
+    std::string reason;
+    if (!writePalettePng(drawDopplerPlot(*plot), request.plotFile, &reason)) {
+      line(err, std::string(PREFIX) + "cannot write '" + printable(request.plotFile) +
+                    "': " + reason);
+      return 1;
+    }
+  }
   if (files.skipped > 0)
     line(err, std::string(PREFIX) + std::to_string(files.skipped) +
                   (files.skipped == 1 ? " two-line set" : " two-line sets") +

@@ -11,11 +11,14 @@
 #include "passes/geodesy.h"
 #include "passes/output_formats.h"
 #include "passes/tracked_object.h"
+#include "passes/transmitter.h"
 
 namespace korvel::passes {
 
 struct PassesRequest {
   GeodeticSite observer;
+  std::string observerName;  // for titles; may be empty
+  Transmitter transmitter = fenceTransmitter();
   std::vector<std::string> elementFiles;  // empty: the default of the current directory
   std::vector<std::string> satellites;    // --sat values; empty: every set
   double start = 0;                       // UTC seconds from 1970
@@ -24,6 +27,8 @@ struct PassesRequest {
   std::optional<ModelKind> model;  // empty: each set's own default
   unsigned threads = 1;
   double minimumElevation = 0;  // degrees
+  std::optional<double> trackStep;  // --track: seconds between the rows of each window
+  std::string plotFile;             // --plot: the picture to write; empty for none
 };
 
 // Exit status 0 when the run completed (with or without crossings), 1 when

@@ -1,8 +1,11 @@
 #include "passes/transmitter.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdio>
 
 #include "fence/sites.h"
+#include "passes/printable_text.h"
 
 namespace korvel::passes {
 
@@ -30,11 +33,91 @@ Transmitter makeFence() {
   return fence;
 }
 
+Transmitter makeGraves() {
+  Transmitter graves;
+  graves.name = "graves";
+  graves.site = {47.348, 5.515, 0};
+  graves.frequencyHz = 143.050e6;
+  graves.kind = GeometryKind::Sector;
+  graves.sector = {90, 270, 15, 40};
+  return graves;
+}
+
+bool sameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+std::string number(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", value);
+  return text;
+}
+
+std::string listLine(const Transmitter& t) {
+  char site[96];
+  std::snprintf(site, sizeof site, "%.3f %c %.3f %c", std::fabs(t.site.latitude),
+                t.site.latitude < 0 ? 'S' : 'N', std::fabs(t.site.longitude),
+                t.site.longitude < 0 ? 'W' : 'E');
+  char frequency[32];
+  std::snprintf(frequency, sizeof frequency, "%.6f MHz", t.frequencyHz / 1e6);
+  std::string geometry;
+  if (t.kind == GeometryKind::Plane) {
+    double other = t.plane.azimuth + 180;
+    if (other >= 360) other -= 360;
+    geometry = "plane, azimuths " + number(t.plane.azimuth) + " and " + number(other) +
+               ", elevation above " + number(t.plane.minimumElevation);
+  } else {
+    geometry = "sector, azimuth " + number(t.sector.azimuthFrom) + " clockwise to " +
+               number(t.sector.azimuthTo) + ", elevation " + number(t.sector.elevationFrom) +
+               " to " + number(t.sector.elevationTo);
+  }
+  std::string line = printable(t.name);
+  line.resize(std::max<std::size_t>(line.size() + 2, 12), ' ');
+  return line + site + ", " + frequency + ", " + geometry + "\n";
+}
+
 }  // namespace
 
 const Transmitter& fenceTransmitter() {
   static const Transmitter fence = makeFence();
   return fence;
+}
+
+const Transmitter& gravesTransmitter() {
+  static const Transmitter graves = makeGraves();
+  return graves;
+}
+
+const std::vector<Transmitter>& builtInTransmitters() {
+  static const std::vector<Transmitter> all = {fenceTransmitter(), gravesTransmitter()};
+  return all;
+}
+
+std::optional<Transmitter> findTransmitter(std::string_view name,
+                                           const std::vector<Transmitter>& own) {
+  for (const Transmitter& t : builtInTransmitters())
+    if (sameName(t.name, name)) return t;
+  for (const Transmitter& t : own)
+    if (sameName(t.name, name)) return t;
+  return std::nullopt;
+}
+
+double azimuthSpan(const SectorGeometry& sector) {
+  double span = std::fmod(sector.azimuthTo - sector.azimuthFrom, 360.0);
+  if (span <= 0) span += 360;
+  return span;
+}
+
+std::string transmitterListText(const std::vector<Transmitter>& own) {
+  std::string text;
+  for (const Transmitter& t : builtInTransmitters()) text += listLine(t);
+  for (const Transmitter& t : own) text += listLine(t);
+  return text;
 }
 
 }  // namespace korvel::passes

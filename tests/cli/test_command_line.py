@@ -34,6 +34,11 @@ class HelpAndVersionTest(unittest.TestCase):
                        "--threads", "--min-elevation"):
             self.assertIn("  " + option, out)
         self.assertIn("utc, local", out)
+        for option in ("--transmitter", "--list-transmitters", "--track", "--plot", "--no-station",
+                       "--save-station"):
+            self.assertIn("  " + option, out)
+        for text in ("station.toml", "[[transmitter]]", "start_utc, peak_utc, end_utc"):
+            self.assertIn(text, out)
         self.assertEqual(korvel("passes", "-h")[1], out)
         self.assertTrue(all(len(line) <= 79 for line in out.split("\n")))
 

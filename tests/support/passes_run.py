@@ -1,6 +1,7 @@
 """Runs `korvel passes` as a user's script would: through pipes, in a
 scratch directory, with the time zone of the US east coast."""
 
+import atexit
 import os
 import shutil
 import subprocess
@@ -53,9 +54,17 @@ class Scratch:
         shutil.rmtree(self.path, ignore_errors=True)
 
 
-def run(args, cwd=None, zone=ZONE, stdout=subprocess.PIPE):
-    """(status, standard output, standard error lines) of korvel with args."""
-    env = dict(os.environ, TZ=zone, LANG="C.UTF-8")
+# A configuration directory of its own, empty unless a test puts a station
+# file there: a user's own settings never reach the tests.
+CONFIG_HOME = tempfile.mkdtemp(prefix="korvel-config-")
+atexit.register(shutil.rmtree, CONFIG_HOME, True)
+
+
+def run(args, cwd=None, zone=ZONE, stdout=subprocess.PIPE, env=None):
+    """(status, standard output, standard error lines) of korvel with args;
+    `env` adds to (or, with None values, takes from) the environment."""
+    env = dict(dict(os.environ, TZ=zone, LANG="C.UTF-8", XDG_CONFIG_HOME=CONFIG_HOME), **(env or {}))
+    env = {k: v for k, v in env.items() if v is not None}
     done = subprocess.run([korvel_bin()] + args, cwd=cwd, env=env, stdout=stdout,
                           stderr=subprocess.PIPE, timeout=300)
     err = done.stderr.decode()

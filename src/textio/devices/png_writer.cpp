@@ -36,9 +36,21 @@ void appendBytes(png_structp png, png_bytep data, png_size_t length) {
 
 void flushNothing(png_structp) {}
 
-// The picture as PNG bytes; false on any libpng error. libpng's own messages
-// are never printed.
-bool encodePng(const std::vector<std::uint8_t>& picture, std::string& bytes) {
+// The palette in libpng's form.
+std::vector<png_color> pngPalette(const std::vector<std::uint32_t>& colours) {
+  std::vector<png_color> palette(colours.size());
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    palette[i].red = static_cast<png_byte>(colours[i] >> 16);
+    palette[i].green = static_cast<png_byte>(colours[i] >> 8);
+    palette[i].blue = static_cast<png_byte>(colours[i]);
+  }
+  return palette;
+}
+
+// The picture as PNG bytes, its pixel aspect recorded when `aspect` is set;
+// false on any libpng error. libpng's own messages are never printed.
+bool encodePng(const PaletteImage& image, const std::vector<png_color>& palette, bool aspect,
+               std::string& bytes) {
   png_structp png =
       png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, onPngError, onPngWarning);
   if (!png) return false;
@@ -52,35 +64,33 @@ bool encodePng(const std::vector<std::uint8_t>& picture, std::string& bytes) {
     return false;
   }
   png_set_write_fn(png, &bytes, appendBytes, flushNothing);
-  png_set_IHDR(png, info, Screen::WIDTH, Screen::HEIGHT, 8, PNG_COLOR_TYPE_PALETTE,
+  png_set_IHDR(png, info, image.width, image.height, 8, PNG_COLOR_TYPE_PALETTE,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_color palette[PALETTE.size()];
-  for (std::size_t i = 0; i < PALETTE.size(); ++i) {
-    palette[i].red = static_cast<png_byte>(PALETTE[i] >> 16);
-    palette[i].green = static_cast<png_byte>(PALETTE[i] >> 8);
-    palette[i].blue = static_cast<png_byte>(PALETTE[i]);
-  }
-  png_set_PLTE(png, info, palette, static_cast<int>(PALETTE.size()));
-  png_set_pHYs(png, info, PIXELS_PER_UNIT_ACROSS, PIXELS_PER_UNIT_DOWN, PNG_RESOLUTION_UNKNOWN);
+  png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
+  if (aspect)
+    png_set_pHYs(png, info, PIXELS_PER_UNIT_ACROSS, PIXELS_PER_UNIT_DOWN, PNG_RESOLUTION_UNKNOWN);
   png_write_info(png, info);
-  for (std::size_t y = 0; y < Screen::HEIGHT; ++y)
-    png_write_row(png, picture.data() + y * Screen::WIDTH);
+  for (std::size_t y = 0; y < image.height; ++y)
+    png_write_row(png, image.pixels.data() + y * image.width);
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return true;
 }
 
-}  // namespace
-
-bool writeScreenPng(const Screen& screen, const std::string& path, std::string* reason) {
+// Encodes and writes the picture. Replaced as the element file is: written
+// beside the target and renamed over it, so a reader never sees half a
+// picture and a failed write leaves the old one; the file layer's error
+// names the reason.
+bool writePicture(const PaletteImage& image, bool aspect, const std::string& path,
+                  std::string* reason) {
+  const bool sound = !image.palette.empty() && image.palette.size() <= 256 && image.width > 0 &&
+                     image.height > 0 &&
+                     image.pixels.size() == static_cast<std::size_t>(image.width) * image.height;
   std::string bytes;
-  if (!encodePng(screenPicture(screen), bytes)) {
+  if (!sound || !encodePng(image, pngPalette(image.palette), aspect, bytes)) {
     if (reason) *reason = std::string(errors::DEVICE_IO_ERROR);
     return false;
   }
-  // Replaced as the element file is: written beside the target and renamed
-  // over it, so a reader never sees half a picture and a failed write
-  // leaves the old one. The file layer's error names the reason.
   try {
     OutputFile file = openOutputReplacing(path);
     writeBytes(file, bytes);
@@ -90,6 +100,21 @@ bool writeScreenPng(const Screen& screen, const std::string& path, std::string* 
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool writePalettePng(const PaletteImage& image, const std::string& path, std::string* reason) {
+  return writePicture(image, false, path, reason);
+}
+
+bool writeScreenPng(const Screen& screen, const std::string& path, std::string* reason) {
+  PaletteImage image;
+  image.width = Screen::WIDTH;
+  image.height = Screen::HEIGHT;
+  image.palette.assign(PALETTE.begin(), PALETTE.end());
+  image.pixels = screenPicture(screen);
+  return writePicture(image, true, path, reason);
 }
 
 }  // namespace korvel

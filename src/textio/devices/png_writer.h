@@ -1,7 +1,9 @@
 // Saves the graphics screen as a 640x200 picture of 16 palette colours.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "textio/screen.h"
 
@@ -18,5 +20,19 @@ inline constexpr unsigned PIXELS_PER_UNIT_DOWN = 5;
 // ("Disk full", "Permission denied", ...) in `reason` when given. Nothing
 // is printed: libpng's errors and warnings come back here.
 bool writeScreenPng(const Screen& screen, const std::string& path, std::string* reason = nullptr);
+
+// A picture of up to 256 palette colours: its pixels, row by row, are
+// indices into the palette of 0xRRGGBB colours.
+struct PaletteImage {
+  unsigned width = 0, height = 0;
+  std::vector<std::uint32_t> palette;
+  std::vector<std::uint8_t> pixels;
+};
+
+// Writes the picture as PNG (square pixels) by the same atomic replacement:
+// the file appears whole or the old one stays. False with the reason in the
+// program's words in `reason` when it cannot be written.
+bool writePalettePng(const PaletteImage& image, const std::string& path,
+                     std::string* reason = nullptr);
 
 }  // namespace korvel

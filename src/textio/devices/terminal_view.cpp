@@ -183,9 +183,10 @@ struct TerminalView::State {
     char buffer[4096];
     const ssize_t n = ::read(inputFd, buffer, sizeof buffer);
     if (n > 0) {
-      noteResize();
       const std::string_view bytes(buffer, static_cast<std::size_t>(n));
-      if (tooSmall) {
+      // What the user saw while typing decides: the notice (also when the
+      // terminal has grown since but the screen is not drawn yet).
+      if (tooSmall || noticeShown) {
         holdInput(bytes, keys);
       } else {
         decodeKeys(decoder, bytes, keys);
