@@ -1,11 +1,11 @@
 #include "cli/passes_options.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <optional>
 
 #include "cli/arguments.h"
+#include "passes/decimal_text.h"
 #include "passes/printable_text.h"
 #include "passes/site_text.h"
 #include "passes/time_text.h"
@@ -41,15 +41,6 @@ constexpr OptionSpec SPECS[] = {
 };
 
 std::string quoted(std::string_view text) { return "'" + passes::printable(text) + "'"; }
-
-std::optional<double> decimalNumber(std::string_view s) {
-  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-  double value = 0;
-  const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
-  if (s.empty() || error != std::errc() || end != s.data() + s.size() || !std::isfinite(value))
-    return std::nullopt;
-  return value;
-}
 
 PassesCommand usageError(std::string error) {
   PassesCommand c;
@@ -147,7 +138,7 @@ PassesCommand parsePassesCommand(std::span<const std::string> args,
                           " is not 'now' or an ISO 8601 time such as 2008-09-20T12:00:00Z");
       r.start = *t;
     } else if (o.name == "--days") {
-      const std::optional<double> days = decimalNumber(v);
+      const std::optional<double> days = passes::decimalNumber(v);
       if (!days || !(*days > 0) || *days > MAX_DAYS)
         return usageError("--days " + quoted(v) + " is not a number of days above 0 and up to 366");
       r.days = *days;
@@ -171,7 +162,7 @@ PassesCommand parsePassesCommand(std::span<const std::string> args,
       }
       given.model = r.model;
     } else if (o.name == "--threads") {
-      const std::optional<double> n = decimalNumber(v);
+      const std::optional<double> n = passes::decimalNumber(v);
       if (!n || *n < 1 || *n > MAX_THREADS || *n != std::floor(*n))
         return usageError("--threads " + quoted(v) + " is not a whole number from 1 to 1024");
       r.threads = static_cast<unsigned>(*n);
@@ -183,7 +174,7 @@ PassesCommand parsePassesCommand(std::span<const std::string> args,
       r.transmitter = *t;
       given.transmitter = t->name;
     } else if (o.name == "--track") {
-      const std::optional<double> step = v.empty() ? 1.0 : decimalNumber(v);
+      const std::optional<double> step = v.empty() ? 1.0 : passes::decimalNumber(v);
       if (!step || *step < MIN_TRACK_STEP || *step > MAX_TRACK_STEP)
         return usageError("--track " + quoted(v) + " is not a step of 0.1 to 86400 seconds");
       r.trackStep = *step;
@@ -191,7 +182,7 @@ PassesCommand parsePassesCommand(std::span<const std::string> args,
       if (v.empty()) return usageError("--plot needs a file name");
       r.plotFile = v;
     } else if (o.name == "--min-elevation") {
-      const std::optional<double> e = decimalNumber(v);
+      const std::optional<double> e = passes::decimalNumber(v);
       if (!e || *e < -90 || *e > 90)
         return usageError("--min-elevation " + quoted(v) +
                           " is not a number of degrees from -90 to 90");

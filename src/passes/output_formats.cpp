@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "passes/format_frame.h"
 #include "passes/printable_text.h"
 #include "passes/time_text.h"
 
@@ -16,36 +17,15 @@ constexpr std::string_view CSV_HEADER =
     "utc,local,catalog,name,beam,fence_az,fence_el,fence_range_km,obs_az,obs_el,obs_range_km,"
     "signal_db,doppler_hz,rx_freq_hz,model\n";
 
-constexpr std::size_t ZONE_WIDTH = 5;  // "EDT", "CEST", "+0530"
-constexpr std::string_view GAP = "  ";
-
-struct Column {
-  std::string_view heading;
-  std::string_view unit;
-  std::size_t width;
-};
+constexpr std::size_t TIME_WIDTHS[] = {22 + 5};  // date, time and zone: "EDT", "CEST", "+0530"
 
 // The numeric columns after the name, each right-aligned.
-constexpr Column NUMBER_COLUMNS[] = {
+constexpr NumberColumn NUMBER_COLUMNS[] = {
     {"Beam", "deg", 4},    {"Fence el", "deg", 8}, {"Fence km", "km", 9},
     {"Your az", "deg", 7}, {"Your el", "deg", 7},  {"Your km", "km", 9},
     {"Signal", "dB", 6},   {"Doppler", "Hz", 7},   {"Tune to", "MHz", 10},
 };
-
-std::string tableLine(const OutputStream& s, std::string_view time, std::string_view catalog,
-                      std::string_view name, const std::vector<std::string>& numbers) {
-  std::string line = padded(time, 22 + ZONE_WIDTH, false);  // date, time and zone
-  line += GAP;
-  line += padded(catalog, s.catalogWidth, true);
-  line += GAP;
-  line += padded(name, s.nameWidth, false);
-  for (std::size_t i = 0; i < numbers.size(); ++i) {
-    line += GAP;
-    line += padded(numbers[i], NUMBER_COLUMNS[i].width, true);
-  }
-  while (!line.empty() && line.back() == ' ') line.pop_back();
-  return line + "\n";
-}
+constexpr TableColumns COLUMNS{TIME_WIDTHS, NUMBER_COLUMNS};
 
 std::string tableHeader(const OutputStream& s) {
   char cut[48];
@@ -53,61 +33,40 @@ std::string tableHeader(const OutputStream& s) {
   const std::string what = s.transmitter.empty() || s.transmitter == "fence"
                                ? "fence crossings"
                                : "crossings of the " + printable(s.transmitter) + " beams";
-  std::string text = "Visible " + what + " from " + siteText(s.title.observer) +
-                     " (your elevation above " + cut + " deg)\n";
-  std::string window =
-      "from " + tableTimeText(s.title.start, s.zone) + " to " + tableTimeText(s.title.end, s.zone);
-  while (window.back() == ' ') window.pop_back();
-  text += window + "\n\n";
-  std::vector<std::string> headings, units;
-  for (const Column& c : NUMBER_COLUMNS) {
-    headings.emplace_back(c.heading);
-    units.emplace_back(c.unit);
-  }
-  text += tableLine(s, "Local time", "Catalog", "Name", headings);
-  text += tableLine(s, "", "", "", units);
-  return text;
+  return tableHeaderText(s, COLUMNS,
+                         "Visible " + what + " from " + siteText(s.title.observer) +
+                             " (your elevation above " + cut + " deg)\n",
+                         {"Local time"});
 }
 
 std::string tableRow(const OutputStream& s, const OutputRow& r) {
-  char rx[32];
-  std::snprintf(rx, sizeof rx, "%.6f", static_cast<double>(r.rxFrequencyHz) / 1e6);
   return tableLine(
-      s, tableTimeText(r.time, s.zone), printable(r.catalog), printable(r.name),
+      s, COLUMNS, {tableTimeText(r.time, s.zone)}, printable(r.catalog), printable(r.name),
       {beamText(r.beam), fixed(r.fence.elevation, 2), fixed(r.fence.range, 1),
        azimuthText(r.observer.azimuth), fixed(r.observer.elevation, 2), fixed(r.observer.range, 1),
-       fixed(r.signalDb, 1), std::to_string(r.dopplerHz), rx});
+       fixed(r.signalDb, 1), std::to_string(r.dopplerHz), megahertzText(r.rxFrequencyHz)});
 }
 
-std::string csvRow(const OutputRow& r, const LocalZone& zone) {
-  std::string line = utcText(r.time) + "," + localText(r.time, zone) + "," + csvField(r.catalog) +
-                     "," + csvField(r.name) + "," + beamText(r.beam) + "," +
-                     azimuthText(r.fence.azimuth) + "," + fixed(r.fence.elevation, 2) + "," +
-                     fixed(r.fence.range, 1) + "," + azimuthText(r.observer.azimuth) + "," +
-                     fixed(r.observer.elevation, 2) + "," + fixed(r.observer.range, 1) + "," +
-                     fixed(r.signalDb, 1) + "," + std::to_string(r.dopplerHz) + "," +
-                     std::to_string(r.rxFrequencyHz) + "," + r.model;
-  return line + "\n";
+std::vector<std::string> values(const OutputStream& s, const OutputRow& r, QuoteText quote) {
+  return {quote(utcText(r.time)),
+          quote(localText(r.time, s.zone)),
+          quote(r.catalog),
+          quote(r.name),
+          beamText(r.beam),
+          azimuthText(r.fence.azimuth),
+          fixed(r.fence.elevation, 2),
+          fixed(r.fence.range, 1),
+          azimuthText(r.observer.azimuth),
+          fixed(r.observer.elevation, 2),
+          fixed(r.observer.range, 1),
+          fixed(r.signalDb, 1),
+          std::to_string(r.dopplerHz),
+          std::to_string(r.rxFrequencyHz),
+          quote(r.model)};
 }
 
-std::string jsonRow(const OutputRow& r, const LocalZone& zone) {
-  auto text = [](std::string_view key, const std::string& value) {
-    return "\"" + std::string(key) + "\":" + value;
-  };
-  return "{" + text("utc", jsonString(utcText(r.time))) + "," +
-         text("local", jsonString(localText(r.time, zone))) + "," +
-         text("catalog", jsonString(r.catalog)) + "," + text("name", jsonString(r.name)) + "," +
-         text("beam", beamText(r.beam)) + "," + text("fence_az", azimuthText(r.fence.azimuth)) +
-         "," + text("fence_el", fixed(r.fence.elevation, 2)) + "," +
-         text("fence_range_km", fixed(r.fence.range, 1)) + "," +
-         text("obs_az", azimuthText(r.observer.azimuth)) + "," +
-         text("obs_el", fixed(r.observer.elevation, 2)) + "," +
-         text("obs_range_km", fixed(r.observer.range, 1)) + "," +
-         text("signal_db", fixed(r.signalDb, 1)) + "," +
-         text("doppler_hz", std::to_string(r.dopplerHz)) + "," +
-         text("rx_freq_hz", std::to_string(r.rxFrequencyHz)) + "," +
-         text("model", jsonString(r.model)) + "}";
-}
+constexpr RowFormat<OutputRow> FORMAT{CSV_HEADER, "No visible crossings.\n", tableHeader, tableRow,
+                                      values};
 
 }  // namespace
 
@@ -141,41 +100,13 @@ OutputStream outputStreamFor(OutputFormat format, const std::vector<TrackedObjec
   return s;
 }
 
-std::string beginText(const OutputStream& s) {
-  switch (s.format) {
-    case OutputFormat::Table:
-      return tableHeader(s);
-    case OutputFormat::Csv:
-      return std::string(CSV_HEADER);
-    case OutputFormat::Json:
-      return "[";
-  }
-  return {};
-}
+std::string beginText(const OutputStream& s) { return frameBeginText(s, FORMAT); }
 
 std::string rowText(const OutputStream& s, const OutputRow& row, std::size_t index) {
-  switch (s.format) {
-    case OutputFormat::Table:
-      return tableRow(s, row);
-    case OutputFormat::Csv:
-      return csvRow(row, s.zone);
-    case OutputFormat::Json:
-      return (index == 0 ? "\n" : ",\n") + jsonRow(row, s.zone);
-  }
-  return {};
+  return frameRowText(s, FORMAT, row, index);
 }
 
-std::string endText(const OutputStream& s, std::size_t rows) {
-  switch (s.format) {
-    case OutputFormat::Table:
-      return rows == 0 ? "No visible crossings.\n" : "";
-    case OutputFormat::Csv:
-      return "";
-    case OutputFormat::Json:
-      return rows == 0 ? "]\n" : "\n]\n";
-  }
-  return {};
-}
+std::string endText(const OutputStream& s, std::size_t rows) { return frameEndText(s, FORMAT, rows); }
 
 std::string padded(std::string_view text, std::size_t width, bool right) {
   const std::size_t shown = displayWidth(text);

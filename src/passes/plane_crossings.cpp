@@ -5,6 +5,9 @@
 #include <numbers>
 #include <optional>
 
+#include "passes/illinois_rates.h"
+#include "passes/model_end.h"
+
 namespace korvel::passes {
 
 namespace {
@@ -100,27 +103,22 @@ struct Finder {
   // two distances together exceed that, the plane is out of reach.
   std::optional<Sample> grazingSplit(Sample lo, Sample hi) const {
     const bool side = onPositiveSide(lo.distance);
-    double loRate = lo.rate, hiRate = hi.rate;  // Illinois-scaled copies
-    int kept = 0;                               // which end the last step kept
+    IllinoisRates rates{lo.rate, hi.rate};
     for (int i = 0; i < MAX_ITERATIONS; ++i) {
       const double reach = std::max(std::fabs(lo.rate), std::fabs(hi.rate)) * (hi.t - lo.t);
       if (std::fabs(lo.distance) + std::fabs(hi.distance) > reach) return std::nullopt;
       if (hi.t - lo.t < ROOT_TOLERANCE) return std::nullopt;
-      double t = lo.t - loRate * (hi.t - lo.t) / (hiRate - loRate);
+      double t = rates.guess(lo.t, hi.t);
       if (!(t > lo.t && t < hi.t)) t = 0.5 * (lo.t + hi.t);
       const Sample s = sample(t);
       if (!s.ok()) return std::nullopt;
       if (onPositiveSide(s.distance) != side) return s;
       if ((s.rate > 0) == (lo.rate > 0)) {
         lo = s;
-        loRate = s.rate;
-        if (kept == -1) hiRate /= 2;
-        kept = -1;
+        rates.replaceLow(s.rate);
       } else {
         hi = s;
-        hiRate = s.rate;
-        if (kept == 1) loRate /= 2;
-        kept = 1;
+        rates.replaceHigh(s.rate);
       }
     }
     return std::nullopt;
@@ -138,10 +136,6 @@ struct Finder {
   }
 };
 
-SearchEnd endOf(StateStatus status) {
-  return status == StateStatus::Decayed ? SearchEnd::Decayed : SearchEnd::Failed;
-}
-
 }  // namespace
 
 PlaneSearch findPlaneCrossings(const StateFunction& stateAt, const SiteFrame& transmitter,
@@ -156,7 +150,7 @@ PlaneSearch findPlaneCrossings(const StateFunction& stateAt, const SiteFrame& tr
 
   Sample a = finder.sample(start);
   if (!a.ok()) {
-    search.end = endOf(a.object.status);
+    search.end = searchEndOf(a.object.status);
     search.endTime = start;
     return search;
   }
@@ -165,21 +159,11 @@ PlaneSearch findPlaneCrossings(const StateFunction& stateAt, const SiteFrame& tr
     if (!b.ok()) {
       // The model gave up within the step: find the moment to a second and
       // search up to the last state it gave.
-      Sample good = a;
-      double bad = b.t;
-      StateStatus why = b.object.status;
-      while (bad - good.t > END_TOLERANCE) {
-        const Sample m = finder.sample(0.5 * (good.t + bad));
-        if (m.ok()) {
-          good = m;
-        } else {
-          bad = m.t;
-          why = m.object.status;
-        }
-      }
-      finder.searchStep(a, good);
-      search.end = endOf(why);
-      search.endTime = bad;
+      const ModelEnd<Sample> gaveUp = modelEndBetween(
+          a, b, [&](double t) { return finder.sample(t); }, END_TOLERANCE);
+      finder.searchStep(a, gaveUp.good);
+      search.end = searchEndOf(gaveUp.why);
+      search.endTime = gaveUp.bad;
       return search;
     }
     finder.searchStep(a, b);

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <optional>
 
+#include "passes/illinois_rates.h"
+#include "passes/model_end.h"
 #include "passes/sector_bounds.h"
 
 namespace korvel::passes {
@@ -60,27 +62,22 @@ struct Finder {
   // turn reaches it.
   std::optional<Sample> grazingSplit(std::size_t k, Sample lo, Sample hi) const {
     const bool side = onInside(lo.value[k]);
-    double loRate = lo.rate[k], hiRate = hi.rate[k];  // Illinois-scaled copies
-    int kept = 0;                                     // which end the last step kept
+    IllinoisRates rates{lo.rate[k], hi.rate[k]};
     for (int i = 0; i < MAX_ITERATIONS; ++i) {
       const double reach = std::max(std::fabs(lo.rate[k]), std::fabs(hi.rate[k])) * (hi.t - lo.t);
       if (std::fabs(lo.value[k]) + std::fabs(hi.value[k]) > reach) return std::nullopt;
       if (hi.t - lo.t < ROOT_TOLERANCE) return std::nullopt;
-      double t = lo.t - loRate * (hi.t - lo.t) / (hiRate - loRate);
+      double t = rates.guess(lo.t, hi.t);
       if (!(t > lo.t && t < hi.t)) t = 0.5 * (lo.t + hi.t);
       const Sample s = sample(t);
       if (!s.ok()) return std::nullopt;
       if (onInside(s.value[k]) != side) return s;
       if ((s.rate[k] > 0) == (lo.rate[k] > 0)) {
         lo = s;
-        loRate = s.rate[k];
-        if (kept == -1) hiRate /= 2;
-        kept = -1;
+        rates.replaceLow(s.rate[k]);
       } else {
         hi = s;
-        hiRate = s.rate[k];
-        if (kept == 1) loRate /= 2;
-        kept = 1;
+        rates.replaceHigh(s.rate[k]);
       }
     }
     return std::nullopt;
@@ -126,10 +123,6 @@ struct WindowTrack {
   }
 };
 
-SearchEnd endOf(StateStatus status) {
-  return status == StateStatus::Decayed ? SearchEnd::Decayed : SearchEnd::Failed;
-}
-
 }  // namespace
 
 bool illuminated(const SectorScene& scene, const EarthFixedState& object) {
@@ -149,7 +142,7 @@ SectorSearch findSectorWindows(const StateFunction& stateAt, const SectorScene& 
 
   Sample a = finder.sample(start);
   if (!a.ok()) {
-    search.end = endOf(a.object.status);
+    search.end = searchEndOf(a.object.status);
     search.endTime = start;
     return search;
   }
@@ -191,24 +184,14 @@ SectorSearch findSectorWindows(const StateFunction& stateAt, const SectorScene& 
     if (!b.ok()) {
       // The model gave up within the step: find the moment to a second and
       // search up to the last state it gave.
-      Sample good = a;
-      double bad = b.t;
-      StateStatus why = b.object.status;
-      while (bad - good.t > END_TOLERANCE) {
-        const Sample m = finder.sample(0.5 * (good.t + bad));
-        if (m.ok()) {
-          good = m;
-        } else {
-          bad = m.t;
-          why = m.object.status;
-        }
+      const ModelEnd<Sample> gaveUp = modelEndBetween(
+          a, b, [&](double t) { return finder.sample(t); }, END_TOLERANCE);
+      if (searchStep(a, gaveUp.good)) {
+        track.mark(gaveUp.good.t, false);
+        search.searchedTo = gaveUp.good.t;
       }
-      if (searchStep(a, good)) {
-        track.mark(good.t, false);
-        search.searchedTo = good.t;
-      }
-      search.end = endOf(why);
-      search.endTime = bad;
+      search.end = searchEndOf(gaveUp.why);
+      search.endTime = gaveUp.bad;
       return search;
     }
     if (!searchStep(a, b) || !markSample(b.t, b)) return search;

@@ -1,9 +1,10 @@
 #include "passes/site_text.h"
 
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <vector>
+
+#include "passes/decimal_text.h"
 
 namespace korvel::passes {
 
@@ -29,16 +30,6 @@ std::string_view trimmed(std::string_view s) {
   return s;
 }
 
-// The whole text as a finite number, or nothing.
-std::optional<double> number(std::string_view s) {
-  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-  double value = 0;
-  const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
-  if (s.empty() || error != std::errc() || end != s.data() + s.size() || !std::isfinite(value))
-    return std::nullopt;
-  return value;
-}
-
 // A coordinate with an optional hemisphere letter: `positive` and
 // `negative` are the letters that give its sign.
 std::optional<double> coordinate(std::string_view s, char positive, char negative, double limit,
@@ -56,7 +47,7 @@ std::optional<double> coordinate(std::string_view s, char positive, char negativ
       }
     }
   }
-  const std::optional<double> value = number(s);
+  const std::optional<double> value = decimalNumber(s);
   if (!value) {
     problem = std::string(what) + " is not a number of degrees";
     return std::nullopt;
@@ -87,7 +78,7 @@ ParsedSite parseSite(std::string_view text) {
     std::string_view h = trimmed(parts[2]);
     if (h.size() > 1 && (h.back() == 'm' || h.back() == 'M'))
       h = trimmed(h.substr(0, h.size() - 1));
-    const std::optional<double> metres = number(h);
+    const std::optional<double> metres = decimalNumber(h);
     if (!metres || *metres < MIN_HEIGHT || *metres > MAX_HEIGHT) {
       parsed.problem = "the height is not a number of metres from -1000 to 100000";
       return parsed;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "passes/illinois_rates.h"
+
 namespace korvel::passes {
 
 namespace {
@@ -62,24 +64,19 @@ std::optional<double> windowPeak(const StateFunction& stateAt, const SiteFrame& 
     // to rising, by regula falsi on the rate (Illinois, so that neither end
     // sticks), each step kept a little inside the bracket, and every other
     // step halving it, so that a nearly flat rate cannot stall it.
-    double loRate = lo.rate, hiRate = hi.rate;
-    int kept = 0;
+    IllinoisRates rates{lo.rate, hi.rate};
     for (int step = 0; step < MAX_STEPS && hi.t - lo.t > TOLERANCE; ++step) {
-      double t = lo.t - loRate * (hi.t - lo.t) / (hiRate - loRate);
+      double t = rates.guess(lo.t, hi.t);
       const double margin = 0.25 * TOLERANCE;
       t = step % 2 == 1 ? 0.5 * (lo.t + hi.t) : std::clamp(t, lo.t + margin, hi.t - margin);
       const Point m = at(t);
       if (!m.ok) break;
       if (m.rate < 0) {
         lo = m;
-        loRate = m.rate;
-        if (kept == -1) hiRate /= 2;
-        kept = -1;
+        rates.replaceLow(m.rate);
       } else {
         hi = m;
-        hiRate = m.rate;
-        if (kept == 1) loRate /= 2;
-        kept = 1;
+        rates.replaceHigh(m.rate);
       }
     }
     consider(lo);

@@ -9,28 +9,16 @@
 #include "passes/tracked_object.h"
 #include "passes/transmitter.h"
 #include "sgp4/two_line_elements.h"
+#include "support/real_sets.h"
 
 namespace korvel::passes {
 namespace {
 
-struct RealSet {
-  const char* what;
-  const char* line1;
-  const char* line2;
-};
+using testing::RealSet;
 
 const RealSet SETS[] = {
-    {"ISS, low orbit", "1 25544U 98067A   08264.51782528 -.00002182  00000-0 -11606-4 0  2927",
-     "2 25544  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391563537"},
-    {"sun-synchronous", "1 28057U 03049A   06177.78615833  .00000060  00000-0  35940-4 0  1836",
-     "2 28057  98.4283 247.6961 0000884  88.1964 271.9322 14.35478080140550"},
-    {"GPS, 12 h", "1 28129U 03058A   06175.57071136 -.00000104  00000-0  10000-3 0   459",
-     "2 28129  54.7298 324.8098 0048506 266.2640  93.1663  2.00562768 18443"},
-    {"Molniya, e = 0.69", "1 08195U 75081A   06176.33215444  .00000099  00000-0  11873-3 0   813",
-     "2 08195  64.1586 279.0717 6877146 264.7651  20.2257  2.00491383225656"},
-    {"geostationary, 3.9 degrees",
-     "1 24208U 96044A   06177.04061740 -.00000094  00000-0  10000-3 0  1600",
-     "2 24208   3.8536  80.0121 0026640 311.0977  48.3000  1.00778054 36119"},
+    testing::ISS_2008, testing::SUN_SYNCHRONOUS, testing::GPS, testing::MOLNIYA,
+    testing::GEOSTATIONARY,
 };
 
 constexpr double SCAN_STEP = 1;      // seconds

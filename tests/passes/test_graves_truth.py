@@ -26,16 +26,16 @@ import sys
 import unittest
 
 import numpy as np
-from skyfield.api import EarthSatellite, load, wgs84
+from skyfield.api import wgs84
 from skyfield.framelib import itrs
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "support"))
 from passes_run import Scratch, passes, read_bytes, sample
+from skyfield_truth import C_KM_S, epoch_of, satellite_from, site_frame, times_after
 
 TRANSMITTER = (47.348, 5.515)
 OBSERVER = (50.8, 4.4)
 CARRIER_HZ = 143.050e6
-C_KM_S = 299792.458
 SAMPLE_STEP = 2.0        # seconds
 EDGE_TOLERANCE = 1.0     # seconds
 DOPPLER_TOLERANCE = 20   # Hz
@@ -65,28 +65,12 @@ def element_sets():
     return sets
 
 
-def epoch_of(line1):
-    year = int(line1[18:20])
-    year += 2000 if year < 57 else 1900
-    start = datetime.datetime(year, 1, 1, tzinfo=datetime.timezone.utc)
-    return start + datetime.timedelta(days=float(line1[20:32]) - 1)
-
-
 def seconds_of(text, start):
     return (datetime.datetime.fromisoformat(text.replace("Z", "+00:00")) - start).total_seconds()
 
 
 def signal_db(a, b):
     return math.floor(100 * math.log(SIGNAL_CONSTANT / (a * a * b * b)) / math.log(10)) / 10
-
-
-def site_frame(latitude, longitude):
-    """The local east, north and up unit vectors of a site (up the ellipsoid normal)."""
-    phi, lam = math.radians(latitude), math.radians(longitude)
-    east = np.array([-math.sin(lam), math.cos(lam), 0.0])
-    north = np.array([-math.sin(phi) * math.cos(lam), -math.sin(phi) * math.sin(lam), math.cos(phi)])
-    up = np.array([math.cos(phi) * math.cos(lam), math.cos(phi) * math.sin(lam), math.sin(phi)])
-    return east, north, up
 
 
 class Site:
@@ -109,20 +93,13 @@ class Site:
 
 class SkyfieldSearch:
     def __init__(self, line1, line2, start):
-        builtin = load.timescale(builtin=True)
-        t = builtin.from_datetime(start)
-        utc_jd = 2440587.5 + start.timestamp() / 86400
-        leap = round((t.tai - utc_jd) * 86400)
-        self.ts = load.timescale(builtin=True, delta_t=32.184 + leap)
-        self.sat = EarthSatellite(line1, line2, None, self.ts)
+        self.ts, self.sat = satellite_from(line1, line2, start)
         self.tx = Site(*TRANSMITTER)
         self.obs = Site(*OBSERVER)
         self.start = start
 
     def times(self, seconds):
-        s = self.start
-        return self.ts.utc(s.year, s.month, s.day, s.hour, s.minute,
-                           s.second + np.atleast_1d(np.asarray(seconds, dtype=float)))
+        return times_after(self.ts, self.start, seconds)
 
     def positions(self, seconds):
         return self.sat.at(self.times(seconds)).frame_xyz(itrs).km

@@ -24,16 +24,16 @@ import sys
 import unittest
 
 import numpy as np
-from skyfield.api import EarthSatellite, load, wgs84
+from skyfield.api import wgs84
 from skyfield.framelib import itrs
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "support"))
 from passes_run import TEST_DATA, Scratch, passes, read_bytes, sample
+from skyfield_truth import C_KM_S, epoch_of, satellite_from, site_frame, times_after
 
 TRANSMITTER = (33.54, -98.76)
 OBSERVER = (39.0, -76.5)
 CARRIER_HZ = 216.980e6
-C_KM_S = 299792.458
 DAYS = 2
 SAMPLE_STEP = 5.0        # seconds
 TIME_TOLERANCE = 0.2     # seconds
@@ -59,29 +59,16 @@ def element_sets():
     return sets
 
 
-def epoch_of(line1):
-    year = int(line1[18:20])
-    year += 2000 if year < 57 else 1900
-    start = datetime.datetime(year, 1, 1, tzinfo=datetime.timezone.utc)
-    return start + datetime.timedelta(days=float(line1[20:32]) - 1)
-
-
 def horizontal(latitude, longitude, azimuth):
     """The horizontal unit vector at an azimuth, Earth-fixed."""
-    phi, lam, a = (math.radians(v) for v in (latitude, longitude, azimuth))
-    north = np.array([-math.sin(phi) * math.cos(lam), -math.sin(phi) * math.sin(lam), math.cos(phi)])
-    east = np.array([-math.sin(lam), math.cos(lam), 0.0])
+    east, north, _ = site_frame(latitude, longitude)
+    a = math.radians(azimuth)
     return math.cos(a) * north + math.sin(a) * east
 
 
 class SkyfieldSearch:
     def __init__(self, line1, line2, start):
-        builtin = load.timescale(builtin=True)
-        t = builtin.from_datetime(start)
-        utc_jd = 2440587.5 + start.timestamp() / 86400
-        leap = round((t.tai - utc_jd) * 86400)
-        self.ts = load.timescale(builtin=True, delta_t=32.184 + leap)
-        self.sat = EarthSatellite(line1, line2, None, self.ts)
+        self.ts, self.sat = satellite_from(line1, line2, start)
         self.tx = wgs84.latlon(*TRANSMITTER, elevation_m=0)
         self.obs = wgs84.latlon(*OBSERVER, elevation_m=0)
         self.tx_xyz = self.tx.itrs_xyz.km
@@ -90,8 +77,7 @@ class SkyfieldSearch:
         self.start = start
 
     def times(self, seconds):
-        s = self.start
-        return self.ts.utc(s.year, s.month, s.day, s.hour, s.minute, s.second + np.asarray(seconds))
+        return times_after(self.ts, self.start, seconds)
 
     def relative(self, seconds):
         xyz = self.sat.at(self.times(seconds)).frame_xyz(itrs).km
