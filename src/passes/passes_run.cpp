@@ -51,6 +51,24 @@ std::string endNote(const TrackedObject& object, const ObjectEnd& end) {
   return std::string(PREFIX) + who + " cannot be propagated at " + when + "; its search ends there";
 }
 
+// Element sets whose epoch lies more than 14 days before the time range or
+// more than a day after it give times far off: one line says how many.
+constexpr double STALE_BEFORE_DAYS = 14;
+constexpr double STALE_AFTER_DAYS = 1;
+
+std::string staleNote(const std::vector<TrackedObject>& objects, double start, double end) {
+  const auto stale = static_cast<std::size_t>(
+      std::count_if(objects.begin(), objects.end(), [&](const TrackedObject& o) {
+        return o.epoch < start - STALE_BEFORE_DAYS * SECONDS_PER_DAY ||
+               o.epoch > end + STALE_AFTER_DAYS * SECONDS_PER_DAY;
+      }));
+  if (stale == 0) return {};
+  return std::string(PREFIX) + std::to_string(stale) + " of " + std::to_string(objects.size()) +
+         (objects.size() == 1 ? " element set is" : " element sets are") +
+         " out of date for this time range (epoch over 14 days before it or over a day after it),"
+         " so their times are far off: fetch fresh elements";
+}
+
 }  // namespace
 
 int runPasses(const PassesRequest& request, std::FILE* out, std::FILE* err, int errFd) {
@@ -131,6 +149,7 @@ int runPasses(const PassesRequest& request, std::FILE* out, std::FILE* err, int 
       return 1;
     }
   }
+  if (const std::string note = staleNote(objects, request.start, end); !note.empty()) line(err, note);
   if (files.skipped > 0)
     line(err, std::string(PREFIX) + std::to_string(files.skipped) +
                   (files.skipped == 1 ? " two-line set" : " two-line sets") +

@@ -163,7 +163,8 @@ class GravesTruthTest(unittest.TestCase):
                          "set.txt", "--from", start.strftime("%Y-%m-%dT%H:%M:%SZ"), "--days", "1",
                          "--format", "csv"], cwd=d.path)
                 self.assertEqual(status, 0, err)
-                self.assertEqual(err, [])
+                # Nothing but the count of sets out of date for the day searched.
+                self.assertEqual([line for line in err if "out of date" not in line], [])
                 rows = list(csv.DictReader(io.StringIO(out)))
                 mine = [(seconds_of(r["start_utc"], start), seconds_of(r["end_utc"], start), r)
                         for r in rows]

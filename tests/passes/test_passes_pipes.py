@@ -141,6 +141,30 @@ class ElementFilesTest(unittest.TestCase):
                                  r"its search ends there$")
         self.assertTrue(out.startswith(CSV_HEADER))
 
+    def test_sets_out_of_date_for_the_time_range_are_counted(self):
+        stale = "element sets are out of date for this time range"
+        cases = [
+            # The window of the sample sets of June 2006: the space station's
+            # sets of 2013 and 2018 and the verification sets of other years.
+            (SAMPLE_WINDOW, [], "korvel passes: 8 of 24 " + stale),
+            # The same sets seven years on: all of them.
+            (["--from", "2013-11-26T12:00:00Z", "--days", "1"], ["--sat", "00005", "--sat", "28057"],
+             "korvel passes: 2 of 2 " + stale),
+            # A set at its epoch: nothing.
+            (SAMPLE_WINDOW, ["--sat", "28057"], None),
+        ]
+        for window, sats, note in cases:
+            with self.subTest(window=window, sats=sats):
+                status, _, err = passes(SITE + VISUAL + window + sats)
+                self.assertEqual(status, 0, err)
+                notes = [line for line in err if "out of date" in line]
+                if note is None:
+                    self.assertEqual(notes, [])
+                else:
+                    self.assertEqual(len(notes), 1, err)
+                    self.assertTrue(notes[0].startswith(note), notes[0])
+                    self.assertTrue(notes[0].endswith(": fetch fresh elements"), notes[0])
+
 
 class FailuresTest(unittest.TestCase):
     def test_usage_errors_exit_2_with_one_line(self):
