@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <thread>
 
-#include "passes/object_search.h"
+#include "passes/search/object_search.h"
 #include "passes/passes_run.h"
-#include "passes/transmitter.h"
+#include "passes/objects/transmitter.h"
 #include "sgp4/two_line_elements.h"
 
 namespace korvel::passes {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "passes/station_file.h"
+#include "passes/inputs/station_file.h"
 
 namespace {
 

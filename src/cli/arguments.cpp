@@ -1,6 +1,6 @@
 #include "cli/arguments.h"
 
-#include "passes/printable_text.h"
+#include "text/printable_text.h"
 
 namespace korvel::cli {
 

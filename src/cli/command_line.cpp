@@ -16,9 +16,9 @@
 #include "cli/passes_options.h"
 #include "cli/usage_text.h"
 #include "passes/passes_run.h"
-#include "passes/printable_text.h"
-#include "passes/station_file.h"
-#include "passes/transmitter.h"
+#include "text/printable_text.h"
+#include "passes/inputs/station_file.h"
+#include "passes/objects/transmitter.h"
 
 namespace korvel::cli {
 

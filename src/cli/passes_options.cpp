@@ -5,10 +5,10 @@
 #include <optional>
 
 #include "cli/arguments.h"
-#include "passes/decimal_text.h"
-#include "passes/printable_text.h"
-#include "passes/site_text.h"
-#include "passes/time_text.h"
+#include "text/decimal_text.h"
+#include "text/printable_text.h"
+#include "passes/inputs/site_text.h"
+#include "passes/inputs/time_text.h"
 
 namespace korvel::cli {
 

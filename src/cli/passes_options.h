@@ -6,7 +6,7 @@
 #include <string>
 
 #include "passes/passes_run.h"
-#include "passes/station_file.h"
+#include "passes/inputs/station_file.h"
 
 namespace korvel::cli {
 

@@ -6,18 +6,18 @@
 #include <cstring>
 #include <optional>
 
-#include "passes/calendar.h"
-#include "passes/element_sources.h"
-#include "passes/object_selection.h"
-#include "passes/parallel_for.h"
-#include "passes/parallel_search.h"
-#include "passes/printable_text.h"
-#include "passes/progress_bar.h"
-#include "passes/time_text.h"
-#include "passes/transmitter.h"
-#include "passes/doppler_plot.h"
-#include "passes/plot_curves.h"
-#include "passes/run_rows.h"
+#include "geo/calendar.h"
+#include "passes/inputs/element_sources.h"
+#include "passes/inputs/object_selection.h"
+#include "passes/search/parallel_for.h"
+#include "passes/search/parallel_search.h"
+#include "text/printable_text.h"
+#include "passes/output/progress_bar.h"
+#include "passes/inputs/time_text.h"
+#include "passes/objects/transmitter.h"
+#include "passes/picture/doppler_plot.h"
+#include "passes/picture/plot_curves.h"
+#include "passes/output/run_rows.h"
 
 namespace korvel::passes {
 

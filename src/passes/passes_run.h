@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "passes/geodesy.h"
-#include "passes/output_formats.h"
-#include "passes/tracked_object.h"
-#include "passes/transmitter.h"
+#include "geo/geodesy.h"
+#include "passes/output/output_formats.h"
+#include "passes/objects/tracked_object.h"
+#include "passes/objects/transmitter.h"
 
 namespace korvel::passes {
 

@@ -15,10 +15,10 @@
 #include <sstream>
 
 #include "driver/program.h"
-#include "passes/calendar.h"
-#include "passes/element_sources.h"
-#include "passes/object_search.h"
-#include "passes/transmitter.h"
+#include "geo/calendar.h"
+#include "passes/inputs/element_sources.h"
+#include "passes/search/object_search.h"
+#include "passes/objects/transmitter.h"
 #include "support/headless_pc.h"
 #include "support/iss_record.h"
 #include "textio/run_time_error.h"

@@ -13,8 +13,8 @@
 #include <iostream>
 #include <string>
 
-#include "passes/element_sources.h"
-#include "passes/tracked_object.h"
+#include "passes/inputs/element_sources.h"
+#include "passes/objects/tracked_object.h"
 
 int main(int argc, char** argv) {
   using namespace korvel::passes;

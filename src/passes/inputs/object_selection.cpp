@@ -1,0 +1,122 @@
+#include "passes/inputs/object_selection.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <unordered_map>
+
+#include "passes/search/parallel_for.h"
+#include "text/printable_text.h"
+
+namespace korvel::passes {
+
+namespace {
+
+constexpr std::string_view PREFIX = "korvel passes: ";
+
+std::string trimmedUpper(std::string_view s) {
+  const std::size_t first = s.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  s = s.substr(first, s.find_last_not_of(" \t") - first + 1);
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+bool allDigits(std::string_view s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Catalogue numbers of digits compare as numbers ("00005" is "5").
+std::string catalogKey(std::string_view catalog) {
+  const std::string key = trimmedUpper(catalog);
+  if (!allDigits(key)) return key;
+  const std::size_t first = key.find_first_not_of('0');
+  return first == std::string::npos ? "0" : key.substr(first);
+}
+
+std::string label(const ElementRecord& r) {
+  return printable(r.name.empty() ? r.catalog : r.catalog + " " + r.name);
+}
+
+}  // namespace
+
+bool satelliteMatches(const std::string& wanted, const ElementRecord& record) {
+  const std::string key = trimmedUpper(wanted);
+  if (key.empty()) return false;
+  if (!record.catalog.empty() && catalogKey(key) == catalogKey(record.catalog)) return true;
+  return !record.name.empty() && key == trimmedUpper(record.name);
+}
+
+Selection selectObjects(const std::vector<ElementRecord>& records,
+                        const std::vector<std::string>& wanted, std::optional<ModelKind> model,
+                        double moment, unsigned threads) {
+  Selection selection;
+
+  // The sets named, and the --sat values that name none.
+  std::vector<const ElementRecord*> chosen;
+  std::vector<bool> used(wanted.size(), false);
+  for (const ElementRecord& r : records) {
+    bool take = wanted.empty();
+    for (std::size_t i = 0; i < wanted.size(); ++i) {
+      if (satelliteMatches(wanted[i], r)) {
+        take = true;
+        used[i] = true;
+      }
+    }
+    if (take) chosen.push_back(&r);
+  }
+  for (std::size_t i = 0; i < wanted.size(); ++i)
+    if (!used[i])
+      selection.notes.push_back(std::string(PREFIX) + "no element set matches --sat '" +
+                                printable(wanted[i]) + "'");
+
+  // One set per object: the one nearest the moment.
+  std::vector<const ElementRecord*> best;
+  std::unordered_map<std::string, std::size_t> place;  // catalogue key -> index in best
+  place.reserve(chosen.size());
+  for (const ElementRecord* r : chosen) {
+    const std::string key = catalogKey(r->catalog);
+    const auto found = key.empty() ? place.end() : place.find(key);
+    if (found == place.end()) {
+      if (!key.empty()) place.emplace(key, best.size());
+      best.push_back(r);
+    } else if (std::fabs(r->epoch - moment) <= std::fabs(best[found->second]->epoch - moment)) {
+      best[found->second] = r;
+    }
+  }
+
+  // Every model set up in its place, then the ones that cannot run taken out.
+  std::vector<TrackedObject>& objects = selection.objects;
+  objects.resize(best.size());
+  std::vector<std::string> problems(best.size());
+  parallelFor(best.size(), threads, [&](std::size_t i) {
+    const ElementRecord& r = *best[i];
+    MadeObject made = r.twoLine ? objectOfTwoLine(*r.twoLine, model.value_or(ModelKind::Sgp4))
+                                : objectOfElementSet(r.elementSet, r.catalog, r.name);
+    if (made.object) {
+      objects[i] = std::move(*made.object);
+    } else {
+      problems[i] = made.problem.empty() ? "cannot be propagated" : made.problem;
+    }
+  });
+  int ownOnSgp4 = 0;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < best.size(); ++i) {
+    if (!best[i]->twoLine && model == ModelKind::Sgp4) ++ownOnSgp4;
+    if (!problems[i].empty()) {
+      selection.notes.push_back(std::string(PREFIX) + label(*best[i]) +
+                                " cannot be propagated: " + problems[i] + "; skipped");
+      continue;
+    }
+    if (kept != i) objects[kept] = std::move(objects[i]);
+    ++kept;
+  }
+  objects.resize(kept);
+  if (ownOnSgp4 > 0)
+    selection.notes.push_back(std::string(PREFIX) + std::to_string(ownOnSgp4) +
+                              " sets of KORVEL.ORB carry no drag term and run on --model korvel");
+  return selection;
+}
+
+}  // namespace korvel::passes

@@ -1,0 +1,250 @@
+#include "passes/inputs/station_file.h"
+
+#include <toml++/toml.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "text/printable_text.h"
+
+namespace korvel::passes {
+
+namespace {
+
+// A problem found in the file: the line it is on and what is wrong.
+struct Problem {
+  std::size_t line = 0;
+  std::string text;
+};
+
+std::size_t lineOf(const toml::source_region& where) {
+  return static_cast<std::size_t>(where.begin.line);
+}
+
+std::string quoted(std::string_view key) { return "'" + printable(key) + "'"; }
+
+// Checks the keys of one table against those it may hold and reads its
+// values; the first problem stops the reading.
+struct TableReader {
+  const toml::table& table;
+  std::string where;  // "[observer]", "[[transmitter]]" or "the top level"
+  std::optional<Problem>& problem;
+
+  bool fail(std::size_t line, std::string text) {
+    if (!problem) problem = Problem{line, std::move(text)};
+    return false;
+  }
+
+  bool onlyKeys(std::initializer_list<std::string_view> allowed) {
+    for (auto&& [key, value] : table) {
+      bool known = false;
+      for (std::string_view a : allowed) known = known || key.str() == a;
+      if (!known) return fail(lineOf(key.source()), "unknown key " + quoted(key.str()) + " in " + where);
+    }
+    return true;
+  }
+
+  const toml::node* node(std::string_view key) const { return table.get(key); }
+
+  std::optional<double> number(std::string_view key, double low, double high, bool required) {
+    const toml::node* n = node(key);
+    if (!n) {
+      if (required) fail(lineOf(table.source()), where + " has no " + quoted(key));
+      return std::nullopt;
+    }
+    const std::optional<double> v = n->value<double>();
+    if (!n->is_number() || !v || !std::isfinite(*v) || *v < low || *v > high) {
+      char range[96];
+      std::snprintf(range, sizeof range, " is not a number from %g to %g", low, high);
+      fail(lineOf(n->source()), quoted(key) + " in " + where + range);
+      return std::nullopt;
+    }
+    return v;
+  }
+
+  std::optional<std::string> text(std::string_view key, bool required) {
+    const toml::node* n = node(key);
+    if (!n) {
+      if (required) fail(lineOf(table.source()), where + " has no " + quoted(key));
+      return std::nullopt;
+    }
+    if (!n->is_string()) {
+      fail(lineOf(n->source()), quoted(key) + " in " + where + " is not a text in quotes");
+      return std::nullopt;
+    }
+    return *n->value<std::string>();
+  }
+};
+
+bool readObserver(const toml::table& t, StationSettings& s, std::optional<Problem>& problem) {
+  TableReader r{t, "[observer]", problem};
+  if (!r.onlyKeys({"name", "latitude", "longitude", "height"})) return false;
+  const auto name = r.text("name", false);
+  const auto latitude = r.number("latitude", -90, 90, true);
+  const auto longitude = r.number("longitude", -180, 360, true);
+  const auto height = r.number("height", -1000, 100000, false);
+  if (problem) return false;
+  s.observerName = name.value_or("");
+  double east = *longitude;
+  if (east > 180) east -= 360;
+  s.observer = GeodeticSite{*latitude, east, height.value_or(0)};
+  return true;
+}
+
+bool readTransmitter(const toml::table& t, StationSettings& s, std::optional<Problem>& problem) {
+  TableReader r{t, "[[transmitter]]", problem};
+  if (!r.onlyKeys({"name", "latitude", "longitude", "height", "frequency_hz", "kind", "azimuths",
+                   "min_elevation", "azimuth_from", "azimuth_to", "elevation_from",
+                   "elevation_to"}))
+    return false;
+  Transmitter tx;
+  const auto name = r.text("name", true);
+  if (!name) return false;
+  tx.name = *name;
+  r.where = "[[transmitter]] " + quoted(tx.name);
+  const std::size_t line = lineOf(t.source());
+  if (tx.name.empty() || tx.name.find_first_of(" \t,\"") != std::string::npos)
+    return r.fail(r.node("name") ? lineOf(r.node("name")->source()) : line,
+                  "'name' in [[transmitter]] must be one word");
+  if (findTransmitter(tx.name, s.transmitters))
+    return r.fail(lineOf(r.node("name")->source()),
+                  "'name' in [[transmitter]]: " + quoted(tx.name) + " is taken");
+  const auto latitude = r.number("latitude", -90, 90, true);
+  const auto longitude = r.number("longitude", -180, 360, true);
+  const auto height = r.number("height", -1000, 100000, false);
+  const auto frequency = r.number("frequency_hz", 1, 1e12, true);
+  const auto kind = r.text("kind", true);
+  if (problem) return false;
+  tx.site = {*latitude, *longitude > 180 ? *longitude - 360 : *longitude, height.value_or(0)};
+  tx.frequencyHz = *frequency;
+  const auto misplaced = [&](std::initializer_list<std::string_view> keys, const char* kindName) {
+    for (std::string_view k : keys)
+      if (const toml::node* n = r.node(k))
+        return r.fail(lineOf(n->source()), quoted(k) + " in " + r.where + " does not belong to a " +
+                                               kindName + " transmitter");
+    return true;
+  };
+  if (*kind == "plane") {
+    tx.kind = GeometryKind::Plane;
+    if (!misplaced({"azimuth_from", "azimuth_to", "elevation_from", "elevation_to"}, "plane"))
+      return false;
+    const toml::node* azimuths = r.node("azimuths");
+    if (!azimuths) return r.fail(line, r.where + " has no 'azimuths'");
+    const toml::array* list = azimuths->as_array();
+    const auto at = [&](std::size_t i) {
+      return list && list->size() == 2 && (*list)[i].is_number() ? (*list)[i].value<double>()
+                                                                 : std::nullopt;
+    };
+    const std::optional<double> a = at(0), b = at(1);
+    if (!a || !b || *a < 0 || *a > 360 || *b < 0 || *b > 360 ||
+        std::fabs(std::fabs(*a - *b) - 180) > 1e-9)
+      return r.fail(lineOf(azimuths->source()), "'azimuths' in " + r.where +
+                                                    " is not two azimuths 180 degrees apart");
+    tx.plane.azimuth = std::min(*a, *b);
+    tx.plane.minimumElevation = r.number("min_elevation", -90, 90, false).value_or(0);
+  } else if (*kind == "sector") {
+    tx.kind = GeometryKind::Sector;
+    if (!misplaced({"azimuths", "min_elevation"}, "sector")) return false;
+    const auto from = r.number("azimuth_from", 0, 360, true);
+    const auto to = r.number("azimuth_to", 0, 360, true);
+    const auto low = r.number("elevation_from", -90, 90, true);
+    const auto high = r.number("elevation_to", -90, 90, true);
+    if (problem) return false;
+    if (*low > *high)
+      return r.fail(lineOf(r.node("elevation_to")->source()),
+                    "'elevation_to' in " + r.where + " is below 'elevation_from'");
+    tx.sector = {*from, *to, *low, *high};
+  } else {
+    return r.fail(lineOf(r.node("kind")->source()),
+                  "'kind' in " + r.where + " is not \"plane\" or \"sector\"");
+  }
+  if (problem) return false;
+  s.transmitters.push_back(tx);
+  return true;
+}
+
+bool readTop(const toml::table& top, StationSettings& s, std::optional<Problem>& problem) {
+  TableReader r{top, "the top level", problem};
+  if (!r.onlyKeys({"observer", "default_transmitter", "elements", "min_elevation", "model",
+                   "transmitter"}))
+    return false;
+  if (const toml::node* n = top.get("observer")) {
+    if (!n->is_table()) return r.fail(lineOf(n->source()), "'observer' is not a table");
+    if (!readObserver(*n->as_table(), s, problem)) return false;
+  }
+  if (const toml::node* n = top.get("transmitter")) {
+    const toml::array* list = n->as_array();
+    if (!list || !list->is_array_of_tables())
+      return r.fail(lineOf(n->source()), "'transmitter' is not a list of [[transmitter]] tables");
+    for (const toml::node& t : *list)
+      if (!readTransmitter(*t.as_table(), s, problem)) return false;
+  }
+  s.transmitter = r.text("default_transmitter", false);
+  if (s.transmitter && !findTransmitter(*s.transmitter, s.transmitters))
+    return r.fail(lineOf(top.get("default_transmitter")->source()),
+                  "'default_transmitter': " + quoted(*s.transmitter) + " is not a known transmitter");
+  s.minimumElevation = r.number("min_elevation", -90, 90, false);
+  if (const auto model = r.text("model", false)) {
+    if (*model != "sgp4" && *model != "korvel")
+      return r.fail(lineOf(top.get("model")->source()), "'model' is not \"sgp4\" or \"korvel\"");
+    s.model = *model == "sgp4" ? ModelKind::Sgp4 : ModelKind::Korvel;
+  }
+  if (const toml::node* n = top.get("elements")) {
+    const toml::array* list = n->as_array();
+    bool texts = list && !list->empty();
+    for (std::size_t i = 0; texts && i < list->size(); ++i)
+      texts = (*list)[i].is_string() && !(*list)[i].value<std::string>()->empty();
+    if (!texts) return r.fail(lineOf(n->source()), "'elements' is not a list of file names");
+    for (const toml::node& f : *list) s.elementFiles.push_back(*f.value<std::string>());
+  }
+  return !problem;
+}
+
+}  // namespace
+
+std::string stationFilePath(const char* configHome, const char* home) {
+  if (configHome && *configHome) return std::string(configHome) + "/korvel/station.toml";
+  if (home && *home) return std::string(home) + "/.config/korvel/station.toml";
+  return {};
+}
+
+StationRead parseStationText(std::string_view text, const std::string& path) {
+  StationRead read;
+  const std::string name = printable(path);
+  try {
+    const toml::table top = toml::parse(text, path);
+    StationSettings settings;
+    std::optional<Problem> problem;
+    if (!readTop(top, settings, problem)) {
+      read.error = name + ":" + std::to_string(problem ? problem->line : 0) + ": " +
+                   (problem ? problem->text : "cannot be read");
+      return read;
+    }
+    read.settings = std::move(settings);
+  } catch (const toml::parse_error& e) {
+    read.error = name + ":" + std::to_string(lineOf(e.source())) + ": " +
+                 printable(e.description());
+  }
+  return read;
+}
+
+StationRead readStationFile(const std::string& path) {
+  StationRead read;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    if (errno != ENOENT) read.error = printable(path) + ": cannot be read: " + std::strerror(errno);
+    return read;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) {
+    read.error = printable(path) + ": cannot be read: " + std::strerror(errno);
+    return read;
+  }
+  return parseStationText(text.str(), path);
+}
+
+}  // namespace korvel::passes

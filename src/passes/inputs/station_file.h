@@ -1,0 +1,49 @@
+// The station a user keeps: $XDG_CONFIG_HOME/korvel/station.toml (or
+// ~/.config/korvel/station.toml) with the observer, the default
+// transmitter, element files, the elevation cut, the model and the user's
+// own transmitters. Command-line options override what it says.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "geo/geodesy.h"
+#include "passes/objects/tracked_object.h"
+#include "passes/objects/transmitter.h"
+
+namespace korvel::passes {
+
+struct StationSettings {
+  std::optional<GeodeticSite> observer;
+  std::string observerName;              // may be empty
+  std::optional<std::string> transmitter;  // the default transmitter's name
+  std::vector<std::string> elementFiles;   // empty: none named
+  std::optional<double> minimumElevation;  // degrees
+  std::optional<ModelKind> model;
+  std::vector<Transmitter> transmitters;  // the user's own
+};
+
+// The path of the station file: under `configHome` when it is set and not
+// empty, else under `home`/.config; empty when neither is known.
+std::string stationFilePath(const char* configHome, const char* home);
+
+struct StationRead {
+  std::optional<StationSettings> settings;  // empty when there is no file (or an error)
+  std::string error;  // "FILE:LINE: what is wrong", for one line on standard error
+};
+
+// Reads and checks the file; a file that does not exist is no error.
+StationRead readStationFile(const std::string& path);
+// The same over the text of a file named `path`.
+StationRead parseStationText(std::string_view text, const std::string& path);
+
+// The settings as the file's text.
+std::string stationText(const StationSettings& settings);
+// Replaces the file atomically, creating its directory; false with the
+// reason in `error` when it cannot be written.
+bool writeStationFile(const std::string& path, const StationSettings& settings,
+                      std::string& error);
+
+}  // namespace korvel::passes

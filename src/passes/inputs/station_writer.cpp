@@ -1,0 +1,106 @@
+// The station file written back: what the user gave on the command line
+// over what the file held, replaced atomically.
+#include <charconv>
+#include <filesystem>
+
+#include "passes/inputs/station_file.h"
+#include "textio/files.h"
+#include "textio/run_time_error.h"
+
+namespace korvel::passes {
+
+namespace {
+
+// The shortest text that reads back as the same number.
+std::string number(double value) {
+  char text[32];
+  const auto r = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, r.ptr);
+}
+
+// A TOML basic string.
+std::string quotedText(std::string_view text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (u < 0x20 || u == 0x7F) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u%04X", u);
+      out += escape;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+std::string transmitterText(const Transmitter& t) {
+  std::string text = "\n[[transmitter]]\nname = " + quotedText(t.name) +
+                     "\nlatitude = " + number(t.site.latitude) +
+                     "\nlongitude = " + number(t.site.longitude) +
+                     "\nheight = " + number(t.site.height) +
+                     "\nfrequency_hz = " + number(t.frequencyHz) + "\n";
+  if (t.kind == GeometryKind::Plane) {
+    double other = t.plane.azimuth + 180;
+    if (other > 360) other -= 360;
+    text += "kind = \"plane\"\nazimuths = [" + number(t.plane.azimuth) + ", " + number(other) +
+            "]\nmin_elevation = " + number(t.plane.minimumElevation) + "\n";
+  } else {
+    text += "kind = \"sector\"\nazimuth_from = " + number(t.sector.azimuthFrom) +
+            "\nazimuth_to = " + number(t.sector.azimuthTo) +
+            "\nelevation_from = " + number(t.sector.elevationFrom) +
+            "\nelevation_to = " + number(t.sector.elevationTo) + "\n";
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string stationText(const StationSettings& s) {
+  std::string text = "# The station of korvel passes; options on the command line override it.\n";
+  if (s.transmitter) text += "default_transmitter = " + quotedText(*s.transmitter) + "\n";
+  if (!s.elementFiles.empty()) {
+    text += "elements = [";
+    for (std::size_t i = 0; i < s.elementFiles.size(); ++i)
+      text += (i ? ", " : "") + quotedText(s.elementFiles[i]);
+    text += "]\n";
+  }
+  if (s.minimumElevation) text += "min_elevation = " + number(*s.minimumElevation) + "\n";
+  if (s.model) text += std::string("model = \"") + modelName(*s.model) + "\"\n";
+  if (s.observer) {
+    text += "\n[observer]\n";
+    if (!s.observerName.empty()) text += "name = " + quotedText(s.observerName) + "\n";
+    text += "latitude = " + number(s.observer->latitude) +
+            "\nlongitude = " + number(s.observer->longitude) +
+            "\nheight = " + number(s.observer->height) + "\n";
+  }
+  for (const Transmitter& t : s.transmitters) text += transmitterText(t);
+  return text;
+}
+
+bool writeStationFile(const std::string& path, const StationSettings& settings,
+                      std::string& error) {
+  std::error_code ec;
+  const std::filesystem::path directory = std::filesystem::path(path).parent_path();
+  if (!directory.empty()) std::filesystem::create_directories(directory, ec);
+  if (ec) {
+    error = "cannot create " + directory.string() + ": " + ec.message();
+    return false;
+  }
+  OutputFile file;
+  try {
+    file = openOutputReplacing(path);
+    writeBytes(file, stationText(settings));
+    closeOutput(file);
+  } catch (const RunTimeError& e) {
+    abandonOutput(file);
+    error = "cannot write " + path + ": " + e.text;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace korvel::passes

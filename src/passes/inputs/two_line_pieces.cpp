@@ -1,0 +1,68 @@
+#include "passes/inputs/two_line_pieces.h"
+
+#include "passes/search/parallel_for.h"
+
+namespace korvel::passes {
+
+namespace {
+
+struct Piece {
+  std::string_view text;
+  int linesBefore = 0;
+};
+
+// Cuts after a line 1 and line 2 pair once a piece has grown to `size`.
+// Lines end with CR LF, LF or a lone CR, as the reader counts them.
+std::vector<Piece> piecesOf(std::string_view text, std::size_t size) {
+  std::vector<Piece> pieces;
+  std::size_t start = 0, at = 0;
+  int line = 0, startLine = 0;
+  TwoLineKind last = TwoLineKind::Nothing, beforeLast = TwoLineKind::Nothing;
+  while (at < text.size()) {
+    std::size_t end = at;
+    while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
+    const std::string_view content = text.substr(at, end - at);
+    ++line;
+    const TwoLineKind kind = twoLineKindOf(content);
+    if (kind != TwoLineKind::Nothing) {
+      beforeLast = last;
+      last = kind;
+    }
+    if (end == text.size()) break;
+    at = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+    if (at - start >= size && beforeLast == TwoLineKind::First && last == TwoLineKind::Second) {
+      pieces.push_back({text.substr(start, at - start), startLine});
+      start = at;
+      startLine = line;
+      last = beforeLast = TwoLineKind::Nothing;
+    }
+  }
+  if (start < text.size() || pieces.empty()) pieces.push_back({text.substr(start), startLine});
+  return pieces;
+}
+
+}  // namespace
+
+TwoLineKind twoLineKindOf(std::string_view line) {
+  if (line.find_first_not_of(" \t") == std::string_view::npos || line.front() == '#')
+    return TwoLineKind::Nothing;
+  if (line.size() > 24 && line[1] == ' ' && line[0] == '1') return TwoLineKind::First;
+  if (line.size() > 24 && line[1] == ' ' && line[0] == '2') return TwoLineKind::Second;
+  return TwoLineKind::Other;
+}
+
+// After a pair the reader holds nothing of what came before (the name it
+// keeps is the line before a line 1), so a piece that begins there reads
+// as it would within the whole text.
+std::vector<sgp4::TwoLineText> readTwoLinePieces(std::string_view text, std::size_t pieceSize,
+                                                 unsigned threads) {
+  const std::vector<Piece> pieces = piecesOf(text, pieceSize);
+  std::vector<sgp4::TwoLineText> read(pieces.size());
+  parallelFor(pieces.size(), threads, [&](std::size_t i) {
+    read[i] = sgp4::readTwoLineText(pieces[i].text);
+    for (sgp4::TwoLineWarning& w : read[i].warnings) w.line += pieces[i].linesBefore;
+  });
+  return read;
+}
+
+}  // namespace korvel::passes

@@ -1,0 +1,141 @@
+#include "passes/objects/tracked_object.h"
+
+#include <cmath>
+
+#include "orbit/propagation.h"
+#include "geo/calendar.h"
+#include "geo/earth_frame.h"
+
+namespace korvel::passes {
+
+namespace {
+
+constexpr double EARTH_RADIUS = 6378.135;  // km, the element standard's
+// Half the interval of the central difference that gives the Korvel
+// model's velocity: long against the single-precision noise of its
+// positions (metres), short against the curvature of the orbit.
+constexpr double VELOCITY_HALF_STEP = 8;  // seconds
+
+const char* statusText(sgp4::Status status) {
+  switch (status) {
+    case sgp4::Status::Ok:
+      return "ok";
+    case sgp4::Status::MeanEccentricity:
+      return "mean eccentricity out of range";
+    case sgp4::Status::MeanMotion:
+      return "mean motion not positive";
+    case sgp4::Status::PerturbedEccentricity:
+      return "perturbed eccentricity out of range";
+    case sgp4::Status::SemiLatusRectum:
+      return "semi-latus rectum below zero";
+    case sgp4::Status::Decayed:
+      return "decayed";
+    case sgp4::Status::TimeOutOfRange:
+      return "time out of range";
+  }
+  return "cannot be propagated";
+}
+
+// The Korvel model's time scale: days of the epoch year, 1.0 = 1 January 0h.
+double dayOfEpochYear(const ElementSet& set, double unixSeconds) {
+  const double yearStart = unixSecondsOfYearDay(static_cast<int>(set.epochYear), 1.0);
+  return (unixSeconds - yearStart) / SECONDS_PER_DAY + 1;
+}
+
+std::optional<Vector3> korvelPosition(const ElementSet& set, double unixSeconds) {
+  const std::optional<InertialPosition> p =
+      propagateSatellite(set, dayOfEpochYear(set, unixSeconds));
+  if (!p) return std::nullopt;
+  return earthFixedPosition({p->x, p->y, p->z}, unixSeconds);
+}
+
+ObjectState korvelState(const ElementSet& set, double unixSeconds) {
+  const std::optional<Vector3> here = korvelPosition(set, unixSeconds);
+  const std::optional<Vector3> before = korvelPosition(set, unixSeconds - VELOCITY_HALF_STEP);
+  const std::optional<Vector3> after = korvelPosition(set, unixSeconds + VELOCITY_HALF_STEP);
+  if (!here || !before || !after) return {StateStatus::Failed, {}};
+  if (norm(*here) < EARTH_RADIUS) return {StateStatus::Decayed, {}};
+  ObjectState s;
+  s.state.position = *here;
+  s.state.velocity = (1 / (2 * VELOCITY_HALF_STEP)) * (*after - *before);
+  return s;
+}
+
+ObjectState sgp4State(const sgp4::Model& model, double minutes, double unixSeconds,
+                      sgp4::ResonanceCache* cache) {
+  const sgp4::PropagationResult r =
+      cache ? sgp4::propagate(model, minutes, *cache) : sgp4::propagate(model, minutes);
+  if (r.status == sgp4::Status::Decayed) return {StateStatus::Decayed, {}};
+  if (r.status != sgp4::Status::Ok) return {StateStatus::Failed, {}};
+  return {StateStatus::Ok, earthFixedState(r.state.position, r.state.velocity, unixSeconds)};
+}
+
+}  // namespace
+
+const char* modelName(ModelKind model) { return model == ModelKind::Sgp4 ? "sgp4" : "korvel"; }
+
+ElementSet elementSetOfTwoLine(const sgp4::TwoLineElements& set) {
+  ElementSet e;
+  e.name = set.name.substr(0, 5);
+  e.name.resize(5, ' ');
+  e.catalogNumber = set.catalog;
+  e.epochYear = static_cast<Single>(set.epochYear);
+  e.epochDay = set.epochDay;
+  e.elementSetNumber = std::to_string(set.elementSetNumber);
+  e.inclination = static_cast<Single>(set.inclination);
+  e.rightAscension = static_cast<Single>(set.rightAscension);
+  e.eccentricity = static_cast<Single>(set.eccentricity);
+  e.argumentOfPerigee = static_cast<Single>(set.argumentOfPerigee);
+  e.meanAnomaly = static_cast<Single>(set.meanAnomaly);
+  e.meanMotion = set.meanMotion;
+  e.decayRate = set.meanMotionDot;  // both are half the rate of the mean motion
+  e.epochRevolution = static_cast<Single>(set.revolutionNumber);
+  return e;
+}
+
+MadeObject objectOfElementSet(const ElementSet& set, const std::string& catalog,
+                              const std::string& name) {
+  MadeObject made;
+  TrackedObject o;
+  o.catalog = catalog;
+  o.name = name;
+  o.model = ModelKind::Korvel;
+  o.elements = set;
+  if (!std::isfinite(set.epochYear) || set.epochYear < 1 || set.epochYear > 9999 ||
+      !std::isfinite(set.epochDay)) {
+    made.problem = "epoch out of range";
+    return made;
+  }
+  o.epoch = unixSecondsOfYearDay(static_cast<int>(set.epochYear), set.epochDay);
+  made.object = std::move(o);
+  return made;
+}
+
+MadeObject objectOfTwoLine(const sgp4::TwoLineElements& set, ModelKind model) {
+  if (model == ModelKind::Korvel)
+    return objectOfElementSet(elementSetOfTwoLine(set), set.catalog, set.name);
+  sgp4::Initialised init = sgp4::initialise(set);
+  if (init.status != sgp4::Status::Ok) return {std::nullopt, statusText(init.status)};
+  TrackedObject o;
+  o.catalog = set.catalog;
+  o.name = set.name;
+  o.model = ModelKind::Sgp4;
+  o.sgp4Model = init.model;
+  o.elements = elementSetOfTwoLine(set);
+  o.epoch = unixSecondsOfYearDay(set.epochYear, set.epochDay);
+  return {std::move(o), {}};
+}
+
+ObjectState objectStateAt(const TrackedObject& object, double unixSeconds) {
+  if (object.model == ModelKind::Korvel) return korvelState(object.elements, unixSeconds);
+  return sgp4State(object.sgp4Model, (unixSeconds - object.epoch) / 60, unixSeconds, nullptr);
+}
+
+ObjectState objectStateAt(const TrackedObject& object, double unixSeconds,
+                          PropagationScratch& scratch) {
+  if (object.model == ModelKind::Korvel) return korvelState(object.elements, unixSeconds);
+  return sgp4State(object.sgp4Model, (unixSeconds - object.epoch) / 60, unixSeconds,
+                   &scratch.resonance);
+}
+
+}  // namespace korvel::passes

@@ -1,0 +1,186 @@
+#include "passes/output/output_formats.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "passes/output/format_frame.h"
+#include "text/printable_text.h"
+#include "passes/inputs/time_text.h"
+
+namespace korvel::passes {
+
+namespace {
+
+constexpr std::string_view CSV_HEADER =
+    "utc,local,catalog,name,beam,fence_az,fence_el,fence_range_km,obs_az,obs_el,obs_range_km,"
+    "signal_db,doppler_hz,rx_freq_hz,model\n";
+
+constexpr std::size_t TIME_WIDTHS[] = {22 + 5};  // date, time and zone: "EDT", "CEST", "+0530"
+
+// The numeric columns after the name, each right-aligned.
+constexpr NumberColumn NUMBER_COLUMNS[] = {
+    {"Beam", "deg", 4},    {"Fence el", "deg", 8}, {"Fence km", "km", 9},
+    {"Your az", "deg", 7}, {"Your el", "deg", 7},  {"Your km", "km", 9},
+    {"Signal", "dB", 6},   {"Doppler", "Hz", 7},   {"Tune to", "MHz", 10},
+};
+constexpr TableColumns COLUMNS{TIME_WIDTHS, NUMBER_COLUMNS};
+
+std::string tableHeader(const OutputStream& s) {
+  char cut[48];
+  std::snprintf(cut, sizeof cut, "%.1f", s.title.minimumElevation);
+  const std::string what = s.transmitter.empty() || s.transmitter == "fence"
+                               ? "fence crossings"
+                               : "crossings of the " + printable(s.transmitter) + " beams";
+  return tableHeaderText(s, COLUMNS,
+                         "Visible " + what + " from " + siteText(s.title.observer) +
+                             " (your elevation above " + cut + " deg)\n",
+                         {"Local time"});
+}
+
+std::string tableRow(const OutputStream& s, const OutputRow& r) {
+  return tableLine(
+      s, COLUMNS, {tableTimeText(r.time, s.zone)}, printable(r.catalog), printable(r.name),
+      {beamText(r.beam), fixed(r.fence.elevation, 2), fixed(r.fence.range, 1),
+       azimuthText(r.observer.azimuth), fixed(r.observer.elevation, 2), fixed(r.observer.range, 1),
+       fixed(r.signalDb, 1), std::to_string(r.dopplerHz), megahertzText(r.rxFrequencyHz)});
+}
+
+std::vector<std::string> values(const OutputStream& s, const OutputRow& r, QuoteText quote) {
+  return {quote(utcText(r.time)),
+          quote(localText(r.time, s.zone)),
+          quote(r.catalog),
+          quote(r.name),
+          beamText(r.beam),
+          azimuthText(r.fence.azimuth),
+          fixed(r.fence.elevation, 2),
+          fixed(r.fence.range, 1),
+          azimuthText(r.observer.azimuth),
+          fixed(r.observer.elevation, 2),
+          fixed(r.observer.range, 1),
+          fixed(r.signalDb, 1),
+          std::to_string(r.dopplerHz),
+          std::to_string(r.rxFrequencyHz),
+          quote(r.model)};
+}
+
+constexpr RowFormat<OutputRow> FORMAT{CSV_HEADER, "No visible crossings.\n", tableHeader, tableRow,
+                                      values};
+
+}  // namespace
+
+OutputRow outputRowOf(const PassCrossing& crossing, const TrackedObject& object,
+                      double frequencyHz) {
+  OutputRow row;
+  row.time = crossing.time;
+  // Names come from files: nothing in them may act on a terminal.
+  row.catalog = printable(object.catalog);
+  row.name = printable(object.name);
+  row.beam = crossing.beam;
+  row.fence = crossing.fromTransmitter;
+  row.observer = crossing.fromObserver;
+  row.signalDb = crossing.signalDb;
+  row.dopplerHz = crossing.dopplerHz;
+  row.rxFrequencyHz = std::llround(frequencyHz) + crossing.dopplerHz;
+  row.model = modelName(object.model);
+  return row;
+}
+
+OutputStream outputStreamFor(OutputFormat format, const std::vector<TrackedObject>& objects,
+                             const TableTitle& title) {
+  OutputStream s;
+  s.format = format;
+  s.title = title;
+  s.zone = localZoneOver(title.start, title.end);
+  for (const TrackedObject& o : objects) {
+    s.nameWidth = std::max(s.nameWidth, displayWidth(printable(o.name)));
+    s.catalogWidth = std::max(s.catalogWidth, displayWidth(printable(o.catalog)));
+  }
+  return s;
+}
+
+std::string beginText(const OutputStream& s) { return frameBeginText(s, FORMAT); }
+
+std::string rowText(const OutputStream& s, const OutputRow& row, std::size_t index) {
+  return frameRowText(s, FORMAT, row, index);
+}
+
+std::string endText(const OutputStream& s, std::size_t rows) { return frameEndText(s, FORMAT, rows); }
+
+std::string padded(std::string_view text, std::size_t width, bool right) {
+  const std::size_t shown = displayWidth(text);
+  const std::string fill(shown < width ? width - shown : 0, ' ');
+  return right ? fill + std::string(text) : std::string(text) + fill;
+}
+
+std::string siteText(const GeodeticSite& site) {
+  char text[96];
+  std::snprintf(text, sizeof text, "%.4f %c, %.4f %c, %.0f m", std::fabs(site.latitude),
+                site.latitude < 0 ? 'S' : 'N', std::fabs(site.longitude),
+                site.longitude < 0 ? 'W' : 'E', site.height);
+  return text;
+}
+
+std::string tableTimeText(double t, const LocalZone& zone) {
+  const LocalTableTime local = localTableTime(t, zone);
+  return local.dateTime + " " + printable(local.zone);
+}
+
+std::string fixed(double value, int decimals) {
+  char text[400];
+  const std::to_chars_result r =
+      std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+  std::string s(text, r.ptr);
+  // A value that rounds to zero prints without its sign.
+  if (s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
+  return s;
+}
+
+std::string azimuthText(double azimuth) {
+  const std::string s = fixed(azimuth, 2);
+  return s == "360.00" ? "0.00" : s;
+}
+
+std::string beamText(double beam) {
+  if (beam == std::floor(beam)) return std::to_string(static_cast<long>(beam));
+  return fixed(beam, 2);
+}
+
+std::string csvField(std::string_view text) {
+  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
+  std::string out = "\"";
+  for (const char c : text) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  return out + "\"";
+}
+
+std::string jsonString(std::string_view text) {
+  std::string out = "\"";
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const int length = utf8Length(text.substr(i));
+    if (length == 0) {
+      out += "\\ufffd";  // a byte that is not UTF-8
+      ++i;
+      continue;
+    }
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20 || c == 0x7F) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u%04x", c);
+      out += escape;
+    } else {
+      out.append(text.substr(i, static_cast<std::size_t>(length)));
+    }
+    i += static_cast<std::size_t>(length);
+  }
+  return out + "\"";
+}
+
+}  // namespace korvel::passes

@@ -1,0 +1,75 @@
+// The crossings as text: CSV, JSON (one array) and an aligned table for a
+// terminal. Rows are written as they come, so long runs stream.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "geo/geodesy.h"
+#include "passes/search/object_search.h"
+#include "passes/inputs/time_text.h"
+#include "passes/objects/tracked_object.h"
+
+namespace korvel::passes {
+
+enum class OutputFormat { Table, Csv, Json };
+
+// One visible crossing with everything printed about it.
+struct OutputRow {
+  double time = 0;  // UTC seconds from 1970
+  std::string catalog;
+  std::string name;
+  double beam = 0;
+  Look fence;
+  Look observer;
+  float signalDb = 0;
+  long dopplerHz = 0;
+  long long rxFrequencyHz = 0;
+  const char* model = "";
+};
+
+OutputRow outputRowOf(const PassCrossing& crossing, const TrackedObject& object,
+                      double frequencyHz);
+
+// What the table's title says.
+struct TableTitle {
+  GeodeticSite observer;
+  double start = 0, end = 0;  // UTC seconds
+  double minimumElevation = 0;
+};
+
+// The output of one run, written in pieces.
+struct OutputStream {
+  OutputFormat format = OutputFormat::Csv;
+  TableTitle title;
+  std::size_t nameWidth = 4;     // the widest name of the objects searched
+  std::size_t catalogWidth = 7;  // the widest catalogue number
+  LocalZone zone;                // the system time zone over the window
+  std::string transmitter;       // its name; empty for the fence
+  std::string observerName;      // empty when not known
+};
+
+OutputStream outputStreamFor(OutputFormat format, const std::vector<TrackedObject>& objects,
+                             const TableTitle& title);
+// The text before the first row, the text of the row numbered `index`
+// (from 0), the text after `rows` rows.
+std::string beginText(const OutputStream& stream);
+std::string rowText(const OutputStream& stream, const OutputRow& row, std::size_t index);
+std::string endText(const OutputStream& stream, std::size_t rows);
+
+// Value texts shared by the formats.
+std::string fixed(double value, int decimals);  // never "-0.00"
+std::string azimuthText(double azimuth);        // 2 decimals, 0 to under 360
+std::string beamText(double beam);              // "91"
+std::string csvField(std::string_view text);    // quoted when it must be
+std::string jsonString(std::string_view text);  // quoted and escaped, valid UTF-8
+// A text filled with blanks to a width of shown characters, on the left
+// when `right`.
+std::string padded(std::string_view text, std::size_t width, bool right);
+// "39.0000 N, 76.5000 W, 120 m"
+std::string siteText(const GeodeticSite& site);
+// "2008-09-20 18:52:07.3 EDT", for tables.
+std::string tableTimeText(double unixSeconds, const LocalZone& zone);
+
+}  // namespace korvel::passes

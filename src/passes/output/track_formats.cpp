@@ -1,0 +1,77 @@
+#include "passes/output/track_formats.h"
+
+#include <cmath>
+#include <vector>
+
+#include "passes/output/format_frame.h"
+#include "text/printable_text.h"
+#include "passes/inputs/time_text.h"
+
+namespace korvel::passes {
+
+namespace {
+
+constexpr std::string_view CSV_HEADER =
+    "utc,catalog,name,transmitter,doppler_hz,rx_freq_hz,signal_db,obs_az,obs_el\n";
+constexpr std::size_t TIME_WIDTHS[] = {27};  // date, time and zone
+
+constexpr NumberColumn NUMBER_COLUMNS[] = {
+    {"Doppler", "Hz", 7}, {"Tune to", "MHz", 10}, {"Signal", "dB", 6},
+    {"Your az", "deg", 7}, {"Your el", "deg", 7},
+};
+constexpr TableColumns COLUMNS{TIME_WIDTHS, NUMBER_COLUMNS};
+
+std::string tableHeader(const OutputStream& s) {
+  const std::string who = s.observerName.empty() ? "" : printable(s.observerName) + ", ";
+  return tableHeaderText(s, COLUMNS,
+                         "Doppler track of " + printable(s.transmitter) + " seen from " + who +
+                             siteText(s.title.observer) + "\n",
+                         {"Local time"});
+}
+
+std::string tableRow(const OutputStream& s, const TrackRow& r) {
+  return tableLine(s, COLUMNS, {tableTimeText(r.time, s.zone)}, printable(r.catalog),
+                   printable(r.name),
+                   {std::to_string(r.dopplerHz), megahertzText(r.rxFrequencyHz),
+                    fixed(r.signalDb, 1), azimuthText(r.observer.azimuth),
+                    fixed(r.observer.elevation, 2)});
+}
+
+std::vector<std::string> values(const OutputStream&, const TrackRow& r, QuoteText quote) {
+  return {quote(utcText(r.time)),        quote(r.catalog),
+          quote(r.name),                 quote(r.transmitter),
+          std::to_string(r.dopplerHz),   std::to_string(r.rxFrequencyHz),
+          fixed(r.signalDb, 1),          azimuthText(r.observer.azimuth),
+          fixed(r.observer.elevation, 2)};
+}
+
+constexpr RowFormat<TrackRow> FORMAT{CSV_HEADER, "No moments in the beam.\n", tableHeader,
+                                     tableRow, values};
+
+}  // namespace
+
+TrackRow trackRowOf(const TrackPoint& point, const TrackedObject& object,
+                    const Transmitter& transmitter) {
+  TrackRow row;
+  row.time = point.time;
+  row.catalog = printable(object.catalog);
+  row.name = printable(object.name);
+  row.transmitter = printable(transmitter.name);
+  row.dopplerHz = point.moment.dopplerHz;
+  row.rxFrequencyHz = std::llround(transmitter.frequencyHz) + point.moment.dopplerHz;
+  row.signalDb = point.moment.signalDb;
+  row.observer = point.moment.fromObserver;
+  return row;
+}
+
+std::string trackBeginText(const OutputStream& s) { return frameBeginText(s, FORMAT); }
+
+std::string trackRowText(const OutputStream& s, const TrackRow& r, std::size_t index) {
+  return frameRowText(s, FORMAT, r, index);
+}
+
+std::string trackEndText(const OutputStream& s, std::size_t rows) {
+  return frameEndText(s, FORMAT, rows);
+}
+
+}  // namespace korvel::passes

@@ -1,0 +1,32 @@
+// The Doppler track as text: CSV, JSON (one array) and an aligned table.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "passes/output/output_formats.h"
+#include "passes/output/track_series.h"
+#include "passes/objects/tracked_object.h"
+#include "passes/objects/transmitter.h"
+
+namespace korvel::passes {
+
+struct TrackRow {
+  double time = 0;  // UTC seconds from 1970
+  std::string catalog;
+  std::string name;
+  std::string transmitter;
+  long dopplerHz = 0;
+  long long rxFrequencyHz = 0;
+  float signalDb = 0;
+  Look observer;
+};
+
+TrackRow trackRowOf(const TrackPoint& point, const TrackedObject& object,
+                    const Transmitter& transmitter);
+
+std::string trackBeginText(const OutputStream& stream);
+std::string trackRowText(const OutputStream& stream, const TrackRow& row, std::size_t index);
+std::string trackEndText(const OutputStream& stream, std::size_t rows);
+
+}  // namespace korvel::passes

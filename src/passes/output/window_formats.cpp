@@ -1,0 +1,134 @@
+#include "passes/output/window_formats.h"
+
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "geo/calendar.h"
+#include "passes/output/format_frame.h"
+#include "text/printable_text.h"
+#include "passes/inputs/time_text.h"
+
+namespace korvel::passes {
+
+namespace {
+
+constexpr std::string_view CSV_HEADER =
+    "start_utc,peak_utc,end_utc,catalog,name,transmitter,peak_tx_az,peak_tx_el,peak_tx_range_km,"
+    "peak_obs_az,peak_obs_el,peak_obs_range_km,peak_signal_db,doppler_start_hz,doppler_peak_hz,"
+    "doppler_end_hz,rx_freq_peak_hz,model\n";
+
+constexpr std::size_t TIME_WIDTHS[] = {
+    27,  // date, time and zone
+    13,  // "23:59:59.9+1d"
+    13,
+};
+
+// The numeric columns after the name, each right-aligned.
+constexpr NumberColumn NUMBER_COLUMNS[] = {
+    {"Tx az", "deg", 6},   {"Tx el", "deg", 5},     {"Tx km", "km", 8},
+    {"Your az", "deg", 7}, {"Your el", "deg", 7},   {"Your km", "km", 8},
+    {"Signal", "dB", 6},   {"Doppler", "start", 7}, {"Doppler", "peak", 7},
+    {"Doppler", "end", 7}, {"Tune to", "MHz", 10},
+};
+constexpr TableColumns COLUMNS{TIME_WIDTHS, NUMBER_COLUMNS};
+
+// The local time of day of a moment, with "+1d" when it falls on a later
+// local date than `since`.
+std::string timeOfDayText(double t, double since, const LocalZone& zone) {
+  const LocalTableTime here = localTableTime(t, zone);
+  const LocalTableTime first = localTableTime(since, zone);
+  const auto dayOf = [](const std::string& dateTime) {
+    CivilDate d;
+    std::sscanf(dateTime.c_str(), "%d-%d-%d", &d.year, &d.month, &d.day);
+    return daysFromCivil(d);
+  };
+  std::string text = here.dateTime.substr(11);
+  const std::int64_t later = dayOf(here.dateTime) - dayOf(first.dateTime);
+  if (later > 0) text += "+" + std::to_string(later) + "d";
+  return text;
+}
+
+std::string tableHeader(const OutputStream& s) {
+  char cut[48];
+  std::snprintf(cut, sizeof cut, "%.1f", s.title.minimumElevation);
+  const std::string who =
+      s.observerName.empty() ? "" : printable(s.observerName) + ", ";
+  return tableHeaderText(s, COLUMNS,
+                         "Illumination windows of " + printable(s.transmitter) + " seen from " +
+                             who + siteText(s.title.observer) + " (your elevation above " + cut +
+                             " deg)\n",
+                         {"Start", "Peak", "End"});
+}
+
+std::string tableRow(const OutputStream& s, const WindowRow& r) {
+  return tableLine(
+      s, COLUMNS,
+      {tableTimeText(r.start, s.zone), timeOfDayText(r.peak, r.start, s.zone),
+       timeOfDayText(r.end, r.start, s.zone)},
+      printable(r.catalog), printable(r.name),
+      {azimuthText(r.transmitterLook.azimuth), fixed(r.transmitterLook.elevation, 2),
+       fixed(r.transmitterLook.range, 1), azimuthText(r.observerLook.azimuth),
+       fixed(r.observerLook.elevation, 2), fixed(r.observerLook.range, 1), fixed(r.signalDb, 1),
+       std::to_string(r.dopplerStartHz), std::to_string(r.dopplerPeakHz),
+       std::to_string(r.dopplerEndHz), megahertzText(r.rxFrequencyPeakHz)});
+}
+
+std::vector<std::string> values(const OutputStream&, const WindowRow& r, QuoteText quote) {
+  return {quote(utcText(r.start)),
+          quote(utcText(r.peak)),
+          quote(utcText(r.end)),
+          quote(r.catalog),
+          quote(r.name),
+          quote(r.transmitter),
+          azimuthText(r.transmitterLook.azimuth),
+          fixed(r.transmitterLook.elevation, 2),
+          fixed(r.transmitterLook.range, 1),
+          azimuthText(r.observerLook.azimuth),
+          fixed(r.observerLook.elevation, 2),
+          fixed(r.observerLook.range, 1),
+          fixed(r.signalDb, 1),
+          std::to_string(r.dopplerStartHz),
+          std::to_string(r.dopplerPeakHz),
+          std::to_string(r.dopplerEndHz),
+          std::to_string(r.rxFrequencyPeakHz),
+          quote(r.model)};
+}
+
+constexpr RowFormat<WindowRow> FORMAT{CSV_HEADER, "No illumination windows.\n", tableHeader,
+                                      tableRow, values};
+
+}  // namespace
+
+WindowRow windowRowOf(const IlluminationWindow& window, const TrackedObject& object,
+                      const Transmitter& transmitter) {
+  WindowRow row;
+  row.start = window.start;
+  row.peak = window.peak;
+  row.end = window.end;
+  // Names come from files: nothing in them may act on a terminal.
+  row.catalog = printable(object.catalog);
+  row.name = printable(object.name);
+  row.transmitter = printable(transmitter.name);
+  row.transmitterLook = window.fromTransmitter;
+  row.observerLook = window.fromObserver;
+  row.signalDb = window.signalDb;
+  row.dopplerStartHz = window.dopplerStartHz;
+  row.dopplerPeakHz = window.dopplerPeakHz;
+  row.dopplerEndHz = window.dopplerEndHz;
+  row.rxFrequencyPeakHz = std::llround(transmitter.frequencyHz) + window.dopplerPeakHz;
+  row.model = modelName(object.model);
+  return row;
+}
+
+std::string windowsBeginText(const OutputStream& s) { return frameBeginText(s, FORMAT); }
+
+std::string windowRowText(const OutputStream& s, const WindowRow& row, std::size_t index) {
+  return frameRowText(s, FORMAT, row, index);
+}
+
+std::string windowsEndText(const OutputStream& s, std::size_t rows) {
+  return frameEndText(s, FORMAT, rows);
+}
+
+}  // namespace korvel::passes

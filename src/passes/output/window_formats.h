@@ -1,0 +1,37 @@
+// The illumination windows of a sector transmitter as text: CSV, JSON (one
+// array) and an aligned table for a terminal, written as they come.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "passes/search/object_search.h"
+#include "passes/output/output_formats.h"
+#include "passes/objects/tracked_object.h"
+
+namespace korvel::passes {
+
+// One window with everything printed about it.
+struct WindowRow {
+  double start = 0, peak = 0, end = 0;  // UTC seconds from 1970
+  std::string catalog;
+  std::string name;
+  std::string transmitter;
+  Look transmitterLook;  // at the peak
+  Look observerLook;     // at the peak
+  float signalDb = 0;
+  long dopplerStartHz = 0, dopplerPeakHz = 0, dopplerEndHz = 0;
+  long long rxFrequencyPeakHz = 0;
+  const char* model = "";
+};
+
+WindowRow windowRowOf(const IlluminationWindow& window, const TrackedObject& object,
+                      const Transmitter& transmitter);
+
+// The text before the first row, the text of the row numbered `index`
+// (from 0), the text after `rows` rows.
+std::string windowsBeginText(const OutputStream& stream);
+std::string windowRowText(const OutputStream& stream, const WindowRow& row, std::size_t index);
+std::string windowsEndText(const OutputStream& stream, std::size_t rows);
+
+}  // namespace korvel::passes

@@ -1,0 +1,78 @@
+// What one object does in a transmitter's beam: its crossings of a plane's
+// beams, or its windows in a sector, completed with the observer's look,
+// the signal estimate and the bistatic Doppler shift.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "geo/geodesy.h"
+#include "passes/search/plane_crossings.h"
+#include "passes/objects/tracked_object.h"
+#include "passes/objects/transmitter.h"
+
+namespace korvel::passes {
+
+constexpr double SPEED_OF_LIGHT = 299792.458;  // km/s
+
+// Everything the search of every object shares; read only.
+struct SearchSetup {
+  Transmitter transmitter;
+  SiteFrame transmitterFrame;
+  SiteFrame observerFrame;
+  double minimumElevation = 0;  // degrees, the observer's cut (exclusive)
+};
+
+SearchSetup makeSearchSetup(const Transmitter& transmitter, const GeodeticSite& observer,
+                            double minimumElevation);
+
+struct PassCrossing {
+  double time = 0;         // UTC seconds from 1970
+  std::size_t object = 0;  // the object's place in the list searched
+  double beam = 0;         // degrees
+  Look fromTransmitter;
+  Look fromObserver;
+  float signalDb = 0;  // dB below the best possible return, to a tenth
+  long dopplerHz = 0;  // the shift at the observer, to a hertz
+};
+
+// An interval in which a sector transmitter illuminates the object and the
+// observer sees it; the looks, signal and Doppler are those of the peak.
+struct IlluminationWindow {
+  double start = 0, peak = 0, end = 0;  // UTC seconds from 1970
+  std::size_t object = 0;
+  Look fromTransmitter;
+  Look fromObserver;
+  float signalDb = 0;
+  long dopplerStartHz = 0, dopplerPeakHz = 0, dopplerEndHz = 0;
+};
+
+struct ObjectSearch {
+  std::vector<PassCrossing> crossings;       // in time order, for a plane
+  std::vector<IlluminationWindow> windows;   // in time order, for a sector
+  SearchEnd end = SearchEnd::WindowEnd;
+  double endTime = 0;
+  double searchedTo = 0;  // the moment the search of this object reached
+};
+
+// The object's events that begin in [start, end]; a window open at `end`
+// is followed to its close, up to `limit`.
+ObjectSearch searchObject(const TrackedObject& object, std::size_t index, const SearchSetup& setup,
+                          double start, double end, double limit);
+ObjectSearch searchObject(const TrackedObject& object, std::size_t index, const SearchSetup& setup,
+                          double start, double end);
+
+// The bistatic shift (Hz) of a carrier reflected by an object whose ranges
+// from the transmitter and from the receiver change at these rates (km/s).
+double bistaticDoppler(double frequencyHz, double transmitterRangeRate, double receiverRangeRate);
+
+// The values printed about an object at one moment in a transmitter's beam.
+struct BeamMoment {
+  Look fromTransmitter;
+  Look fromObserver;
+  float signalDb = 0;
+  long dopplerHz = 0;
+};
+BeamMoment beamMoment(const SearchSetup& setup, const EarthFixedState& state);
+
+}  // namespace korvel::passes

@@ -1,0 +1,175 @@
+#include "passes/search/plane_crossings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <optional>
+
+#include "passes/search/illinois_rates.h"
+#include "passes/search/model_end.h"
+
+namespace korvel::passes {
+
+namespace {
+
+// A step turns the object by at most this angle about the Earth's centre,
+// seen from the turning Earth. The plane passes within a few tens of km of
+// the centre, so the object meets it about twice a turn: a twelfth of the
+// way between two crossings per step.
+constexpr double ANGLE_STEP = 2 * std::numbers::pi / 24;
+constexpr double MIN_STEP = 5;           // seconds
+constexpr double MAX_STEP = 600;         // seconds, for objects that hardly move against the Earth
+constexpr double ROOT_TOLERANCE = 1e-3;  // seconds
+constexpr double END_TOLERANCE = 1;      // seconds, for the moment a model gives up
+constexpr int MAX_ITERATIONS = 100;
+
+bool onPositiveSide(double distance) { return distance >= 0; }
+
+struct Sample {
+  double t = 0;
+  ObjectState object;
+  double distance = 0;  // km from the plane, signed
+  double rate = 0;      // km/s
+  bool ok() const { return object.status == StateStatus::Ok; }
+};
+
+struct Finder {
+  const StateFunction& stateAt;
+  const SiteFrame& site;
+  const PlaneGeometry& plane;
+  Vector3 normal{};
+  Vector3 beamAxis{};
+  std::vector<PlaneCrossing>& found;
+
+  Sample sample(double t) const {
+    Sample s;
+    s.t = t;
+    s.object = stateAt(t);
+    if (s.ok()) {
+      s.distance = dot(normal, s.object.state.position - site.position);
+      s.rate = dot(normal, s.object.state.velocity);
+    }
+    return s;
+  }
+
+  static double stepAfter(const Sample& s) {
+    const Vector3& r = s.object.state.position;
+    const double turnRate = norm(cross(r, s.object.state.velocity)) / dot(r, r);
+    if (!(turnRate > 0)) return MAX_STEP;
+    return std::clamp(ANGLE_STEP / turnRate, MIN_STEP, MAX_STEP);
+  }
+
+  void record(const Sample& s) const {
+    const Look look = lookFrom(site, s.object.state);
+    if (!(look.elevation > plane.minimumElevation)) return;
+    const bool alongAxis = dot(beamAxis, s.object.state.position - site.position) >= 0;
+    double beam = alongAxis ? plane.azimuth : plane.azimuth + 180;
+    if (beam >= 360) beam -= 360;
+    found.push_back({s.t, beam, s.object.state, look});
+  }
+
+  // The crossing between two samples on opposite sides: Newton's method on
+  // the distance with its rate, kept inside the bracket by bisection.
+  void refineCrossing(Sample lo, Sample hi) const {
+    double t = lo.t - lo.distance * (hi.t - lo.t) / (hi.distance - lo.distance);
+    for (int i = 0; i < MAX_ITERATIONS; ++i) {
+      const Sample s = sample(t);
+      if (!s.ok()) return;
+      if (s.distance == 0) return record(s);
+      if (onPositiveSide(s.distance) == onPositiveSide(lo.distance)) {
+        lo = s;
+      } else {
+        hi = s;
+      }
+      const double newton = s.rate != 0 ? s.t - s.distance / s.rate : NAN;
+      if (std::fabs(newton - s.t) < ROOT_TOLERANCE) {
+        if (newton == s.t) return record(s);
+        const Sample last = sample(std::clamp(newton, lo.t, hi.t));
+        return record(last.ok() ? last : s);
+      }
+      const double next = newton > lo.t && newton < hi.t ? newton : 0.5 * (lo.t + hi.t);
+      if (hi.t - lo.t < ROOT_TOLERANCE) {
+        const Sample last = sample(next);
+        return record(last.ok() ? last : s);
+      }
+      t = next;
+    }
+  }
+
+  // Two samples on one side with the distance turning back toward the plane
+  // between them: the sample past the plane between the two crossings, if
+  // the turn reaches it. The rate changes sign once in the step, so the
+  // distance moves by at most the larger end rate times the time: when the
+  // two distances together exceed that, the plane is out of reach.
+  std::optional<Sample> grazingSplit(Sample lo, Sample hi) const {
+    const bool side = onPositiveSide(lo.distance);
+    IllinoisRates rates{lo.rate, hi.rate};
+    for (int i = 0; i < MAX_ITERATIONS; ++i) {
+      const double reach = std::max(std::fabs(lo.rate), std::fabs(hi.rate)) * (hi.t - lo.t);
+      if (std::fabs(lo.distance) + std::fabs(hi.distance) > reach) return std::nullopt;
+      if (hi.t - lo.t < ROOT_TOLERANCE) return std::nullopt;
+      double t = rates.guess(lo.t, hi.t);
+      if (!(t > lo.t && t < hi.t)) t = 0.5 * (lo.t + hi.t);
+      const Sample s = sample(t);
+      if (!s.ok()) return std::nullopt;
+      if (onPositiveSide(s.distance) != side) return s;
+      if ((s.rate > 0) == (lo.rate > 0)) {
+        lo = s;
+        rates.replaceLow(s.rate);
+      } else {
+        hi = s;
+        rates.replaceHigh(s.rate);
+      }
+    }
+    return std::nullopt;
+  }
+
+  void searchStep(const Sample& a, const Sample& b) const {
+    if (onPositiveSide(a.distance) != onPositiveSide(b.distance)) return refineCrossing(a, b);
+    const bool turnsBack =
+        onPositiveSide(a.distance) ? (a.rate < 0 && b.rate > 0) : (a.rate > 0 && b.rate < 0);
+    if (!turnsBack) return;
+    if (const std::optional<Sample> split = grazingSplit(a, b)) {
+      refineCrossing(a, *split);
+      refineCrossing(*split, b);
+    }
+  }
+};
+
+}  // namespace
+
+PlaneSearch findPlaneCrossings(const StateFunction& stateAt, const SiteFrame& transmitter,
+                               const PlaneGeometry& plane, double start, double end) {
+  PlaneSearch search;
+  const Finder finder{stateAt,
+                      transmitter,
+                      plane,
+                      horizontalDirection(transmitter, plane.azimuth - 90),
+                      horizontalDirection(transmitter, plane.azimuth),
+                      search.crossings};
+
+  Sample a = finder.sample(start);
+  if (!a.ok()) {
+    search.end = searchEndOf(a.object.status);
+    search.endTime = start;
+    return search;
+  }
+  while (a.t < end) {
+    Sample b = finder.sample(std::min(a.t + Finder::stepAfter(a), end));
+    if (!b.ok()) {
+      // The model gave up within the step: find the moment to a second and
+      // search up to the last state it gave.
+      const ModelEnd<Sample> gaveUp = modelEndBetween(
+          a, b, [&](double t) { return finder.sample(t); }, END_TOLERANCE);
+      finder.searchStep(a, gaveUp.good);
+      search.end = searchEndOf(gaveUp.why);
+      search.endTime = gaveUp.bad;
+      return search;
+    }
+    finder.searchStep(a, b);
+    a = b;
+  }
+  return search;
+}
+
+}  // namespace korvel::passes

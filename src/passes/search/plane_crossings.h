@@ -1,0 +1,36 @@
+// The event finder of a `plane` transmitter: every moment an object passes
+// through the vertical plane with its elevation from the transmitter above
+// the plane's minimum.
+#pragma once
+
+#include <vector>
+
+#include "geo/geodesy.h"
+#include "passes/objects/tracked_object.h"
+#include "passes/objects/transmitter.h"
+#include "passes/search/search_types.h"
+
+namespace korvel::passes {
+
+struct PlaneCrossing {
+  double time = 0;        // UTC seconds from 1970
+  double beam = 0;        // the beam's azimuth: the plane's azimuth or the one opposite
+  EarthFixedState state;  // the object at that moment
+  Look fromTransmitter;
+};
+
+struct PlaneSearch {
+  std::vector<PlaneCrossing> crossings;  // in time order
+  SearchEnd end = SearchEnd::WindowEnd;
+  double endTime = 0;  // unless WindowEnd: the first moment without a state, to a second
+};
+
+// Every crossing in [start, end]. The window is stepped by a fraction of a
+// turn of the object about the Earth's centre as seen from the turning
+// Earth, so that no two crossings fall in one step; a step in which the
+// distance to the plane turns back toward zero without reaching it is
+// searched for a grazing pair. Each crossing is refined to a millisecond.
+PlaneSearch findPlaneCrossings(const StateFunction& stateAt, const SiteFrame& transmitter,
+                               const PlaneGeometry& plane, double start, double end);
+
+}  // namespace korvel::passes

@@ -1,0 +1,20 @@
+// What every event search of one object shares: the state it samples and
+// how it ended.
+#pragma once
+
+#include <functional>
+
+#include "passes/objects/tracked_object.h"
+
+namespace korvel::passes {
+
+// How the search of one object ended.
+enum class SearchEnd {
+  WindowEnd,  // the whole window was searched
+  Decayed,    // the model reports the orbit reaching the Earth
+  Failed,     // the model can give no state
+};
+
+using StateFunction = std::function<ObjectState(double unixSeconds)>;
+
+}  // namespace korvel::passes

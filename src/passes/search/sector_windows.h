@@ -1,0 +1,48 @@
+// The event finder of a `sector` transmitter: every interval in which an
+// object is inside the illuminated volume and above the observer's
+// elevation cut.
+#pragma once
+
+#include <vector>
+
+#include "geo/geodesy.h"
+#include "passes/search/search_types.h"
+#include "passes/objects/tracked_object.h"
+#include "passes/objects/transmitter.h"
+
+namespace korvel::passes {
+
+// Where an illumination may happen: the volume seen from the transmitter,
+// and the observer with its elevation cut (exclusive).
+struct SectorScene {
+  SiteFrame transmitter;
+  SectorGeometry sector;
+  SiteFrame observer;
+  double minimumElevation = 0;  // degrees
+};
+
+struct SectorWindow {
+  double start = 0, end = 0;  // UTC seconds from 1970
+};
+
+struct SectorSearch {
+  std::vector<SectorWindow> windows;  // in time order
+  SearchEnd end = SearchEnd::WindowEnd;
+  double endTime = 0;    // unless WindowEnd: the first moment without a state, to a second
+  double searchedTo = 0;  // the search covered [start, searchedTo]
+};
+
+// True when the object is in the volume and seen above the cut.
+bool illuminated(const SectorScene& scene, const EarthFixedState& object);
+
+// Every window that begins in [start, end]. A window open at `start` begins
+// there; one open at `end` is followed to its close, but no further than
+// `limit`. The time is stepped by a fraction of the object's angular motion
+// against how far it stands outside the volume, so that each step holds at
+// most one turn of each bounding surface; a step in which a bound turns
+// back toward zero without reaching it is searched for a grazing pair.
+// Both edges are refined to a hundredth of a second.
+SectorSearch findSectorWindows(const StateFunction& stateAt, const SectorScene& scene,
+                               double start, double end, double limit);
+
+}  // namespace korvel::passes

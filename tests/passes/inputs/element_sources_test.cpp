@@ -1,0 +1,128 @@
+// Reading the element files of a run: two-line files with their warnings,
+// the program's own element file through its own reader, files that cannot
+// be read, and the default choice in a directory.
+#include "passes/inputs/element_sources.h"
+
+#include <gtest/gtest.h>
+
+#include "support/element_files.h"
+#include "support/iss_record.h"
+
+namespace korvel::passes {
+namespace {
+
+using testing::DELTA_DEB_TWO_LINE;
+using testing::ISS_2008_TWO_LINE;
+using testing::ScratchDirectory;
+
+TEST(ElementSources, TwoLineFilesWithABrokenSet) {
+  const ScratchDirectory dir;
+  std::string broken = DELTA_DEB_TWO_LINE;
+  broken[broken.find("3985")] = '9';  // the checksum of line 1 no longer matches
+  const std::string a = dir.put("a.txt", ISS_2008_TWO_LINE + broken);
+  // CR LF line ends and no name lines.
+  std::string bare = DELTA_DEB_TWO_LINE.substr(DELTA_DEB_TWO_LINE.find('\n') + 1);
+  for (std::size_t at = bare.find('\n'); at != std::string::npos; at = bare.find('\n', at + 2))
+    bare.insert(at, "\r");
+  const std::string b = dir.put("b.txt", bare);
+
+  const ElementFiles files = readElementFiles({a, b});
+  EXPECT_TRUE(files.failure.empty()) << files.failure;
+  ASSERT_EQ(files.records.size(), 2U);
+  EXPECT_EQ(files.records[0].catalog, "25544");
+  EXPECT_EQ(files.records[0].name, "ISS (ZARYA)");
+  EXPECT_EQ(files.records[0].file, a);
+  EXPECT_TRUE(files.records[0].twoLine.has_value());
+  EXPECT_DOUBLE_EQ(files.records[0].epoch, 1221912000.0 + 0.01782528 * 86400);
+  EXPECT_EQ(files.records[1].catalog, "06251");
+  EXPECT_EQ(files.records[1].name, "");
+  EXPECT_EQ(files.skipped, 1);
+  ASSERT_EQ(files.warnings.size(), 1U);
+  // The warning names the file and the line of the broken set's line 1.
+  EXPECT_EQ(files.warnings[0].rfind("korvel passes: " + a + ":5: ", 0), 0U) << files.warnings[0];
+  EXPECT_NE(files.warnings[0].find("set skipped"), std::string::npos);
+}
+
+TEST(ElementSources, TheProgramsOwnElementFile) {
+  const ScratchDirectory dir;
+  // A title line before the records, as the interactive reader allows.
+  const std::string orb =
+      dir.put("KORVEL.ORB", "AMSAT listing\r\n" + testing::ISS_RECORD + testing::ISS_RECORD);
+  const ElementFiles files = readElementFiles({orb});
+  EXPECT_TRUE(files.failure.empty()) << files.failure;
+  ASSERT_EQ(files.records.size(), 2U);
+  const ElementRecord& r = files.records[0];
+  EXPECT_FALSE(r.twoLine.has_value());
+  EXPECT_EQ(r.catalog, "25544");
+  EXPECT_EQ(r.name, "ISS");
+  EXPECT_EQ(r.elementSet.meanMotion, 15.72125391);
+  EXPECT_DOUBLE_EQ(r.epoch, 1221912000.0 + 0.01782528 * 86400);
+
+  // A record cut short is an unreadable file, named.
+  const std::string cut = testing::ISS_RECORD.substr(0, testing::ISS_RECORD.find("Mean Motion"));
+  const ElementFiles bad = readElementFiles({dir.put("CUT.ORB", cut)});
+  EXPECT_EQ(bad.failure, "korvel passes: cannot read '" + (dir.path() / "CUT.ORB").string() +
+                             "': Input past end of file");
+}
+
+TEST(ElementSources, FilesThatCannotBeRead) {
+  const ScratchDirectory dir;
+  const std::string good = dir.put("good.txt", ISS_2008_TWO_LINE);
+  const struct {
+    std::string name;
+    std::string reason;
+  } cases[] = {
+      {(dir.path() / "missing.txt").string(), "No such file or directory"},
+      {dir.path().string(), "Is a directory"},
+  };
+  for (const auto& c : cases) {
+    const ElementFiles files = readElementFiles({good, c.name});
+    EXPECT_EQ(files.failure, "korvel passes: cannot read '" + c.name + "': " + c.reason);
+  }
+  // A name in another case than the file's finds it, when only one file has it.
+  const ElementFiles upper = readElementFiles({(dir.path() / "GOOD.TXT").string()});
+  EXPECT_TRUE(upper.failure.empty()) << upper.failure;
+  EXPECT_EQ(upper.records.size(), 1U);
+  EXPECT_EQ(upper.records[0].file, good);
+  dir.put("Good.txt", ISS_2008_TWO_LINE);
+  EXPECT_FALSE(readElementFiles({(dir.path() / "GOOD.TXT").string()}).failure.empty());
+  // A name that would act on a terminal is shown harmless.
+  const ElementFiles files = readElementFiles({"\x1b[2J.txt"});
+  EXPECT_EQ(files.failure, "korvel passes: cannot read '?[2J.txt': No such file or directory");
+}
+
+TEST(ElementSources, DefaultChoiceInADirectory) {
+  struct Case {
+    std::vector<std::string> files;
+    std::vector<std::string> chosen;  // file names, or empty with a problem
+    const char* problem;
+  };
+  const Case cases[] = {
+      {{"KORVEL.ORB", "visual.txt"}, {"visual.txt"}, ""},
+      {{"KORVEL.ORB", "Visual.Txt"}, {"Visual.Txt"}, ""},
+      {{"KORVEL.ORB"}, {"KORVEL.ORB"}, ""},
+      {{"VISUAL.TXT", "visual.txt"}, {}, "both 'VISUAL.TXT' and 'visual.txt' are here"},
+      {{"AMATEUR.TXT"}, {}, "no element sets: neither VISUAL.TXT nor KORVEL.ORB"},
+  };
+  for (const Case& c : cases) {
+    const ScratchDirectory dir;
+    for (const std::string& f : c.files) dir.put(f, ISS_2008_TWO_LINE);
+    std::string problem;
+    const std::vector<std::string> chosen = defaultElementFiles(dir.path(), problem);
+    std::vector<std::string> names;
+    for (const std::string& p : chosen) names.push_back(std::filesystem::path(p).filename());
+    EXPECT_EQ(names, c.chosen) << c.files[0];
+    EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
+  }
+  // A directory named VISUAL.TXT is no element file.
+  const ScratchDirectory dir;
+  std::filesystem::create_directory(dir.path() / "VISUAL.TXT");
+  dir.put("KORVEL.ORB", ISS_2008_TWO_LINE);
+  std::string problem;
+  const std::vector<std::string> chosen = defaultElementFiles(dir.path(), problem);
+  ASSERT_EQ(chosen.size(), 1U);
+  EXPECT_EQ(std::filesystem::path(chosen[0]).filename(), "KORVEL.ORB");
+}
+
+}  // namespace
+}  // namespace korvel::passes
