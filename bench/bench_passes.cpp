@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <thread>
 
-#include "passes/search/object_search.h"
-#include "passes/passes_run.h"
 #include "passes/objects/transmitter.h"
+#include "passes/passes_run.h"
+#include "passes/search/object_search.h"
 #include "sgp4/two_line_elements.h"
 
 namespace korvel::passes {

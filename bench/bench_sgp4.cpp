@@ -20,16 +20,20 @@ struct Lines {
 const Lines ISS = {"1 25544U 98067A   18184.80969102  .00001614  00000-0  31745-4 0  9993",
                    "2 25544  51.6414 295.8524 0003435 262.6267 204.2868 15.54005638121106"};
 // Deep space without resonance (period about 20 hours).
-const Lines HIGH_ECCENTRIC = {"1 04632U 70093B   04031.91070959 -.00000084  00000-0  10000-3 0  9955",
-                              "2 04632  11.4628 273.1101 1450506 207.6000 143.9350  1.20231981 44145"};
+const Lines HIGH_ECCENTRIC = {
+    "1 04632U 70093B   04031.91070959 -.00000084  00000-0  10000-3 0  9955",
+    "2 04632  11.4628 273.1101 1450506 207.6000 143.9350  1.20231981 44145"};
 // 12-hour resonance.
 const Lines MOLNIYA = {"1 08195U 75081A   06176.33215444  .00000099  00000-0  11873-3 0   813",
                        "2 08195  64.1586 279.0717 6877146 264.7651  20.2257  2.00491383225656"};
 // 24-hour resonance.
-const Lines GEOSTATIONARY = {"1 28626U 05008A   06176.46683397 -.00000205  00000-0  10000-3 0  2190",
-                             "2 28626   0.0019 286.9433 0000335  13.7918  55.6504  1.00270176  4891"};
+const Lines GEOSTATIONARY = {
+    "1 28626U 05008A   06176.46683397 -.00000205  00000-0  10000-3 0  2190",
+    "2 28626   0.0019 286.9433 0000335  13.7918  55.6504  1.00270176  4891"};
 
-TwoLineElements setOf(const Lines& lines) { return *parseTwoLineElements("", lines.line1, lines.line2); }
+TwoLineElements setOf(const Lines& lines) {
+  return *parseTwoLineElements("", lines.line1, lines.line2);
+}
 
 // Propagations a minute apart through two days that start `state.range(0)`
 // days after the epoch.
@@ -69,13 +73,19 @@ BENCHMARK(BM_PropagateDeepSpace)->Arg(0);
 void BM_PropagateHalfDayResonance(benchmark::State& state) { propagateSet(state, MOLNIYA); }
 BENCHMARK(BM_PropagateHalfDayResonance)->Arg(0)->Arg(30);
 
-void BM_PropagateSynchronousResonance(benchmark::State& state) { propagateSet(state, GEOSTATIONARY); }
+void BM_PropagateSynchronousResonance(benchmark::State& state) {
+  propagateSet(state, GEOSTATIONARY);
+}
 BENCHMARK(BM_PropagateSynchronousResonance)->Arg(0)->Arg(30);
 
-void BM_PropagateHalfDayResonanceCached(benchmark::State& state) { propagateSetCached(state, MOLNIYA); }
+void BM_PropagateHalfDayResonanceCached(benchmark::State& state) {
+  propagateSetCached(state, MOLNIYA);
+}
 BENCHMARK(BM_PropagateHalfDayResonanceCached)->Arg(30);
 
-void BM_PropagateSynchronousResonanceCached(benchmark::State& state) { propagateSetCached(state, GEOSTATIONARY); }
+void BM_PropagateSynchronousResonanceCached(benchmark::State& state) {
+  propagateSetCached(state, GEOSTATIONARY);
+}
 BENCHMARK(BM_PropagateSynchronousResonanceCached)->Arg(30);
 
 void initialiseSet(benchmark::State& state, const Lines& lines) {

@@ -36,7 +36,8 @@ void fillScreen(Screen& s, int variant) {
   clearScreen(s);
   for (int r = 1; r <= 24; ++r) {
     setColour(s, (r + variant) % 15 + 1);
-    std::string row = "  " + std::to_string(r + variant * 100) + "  12-22-2026 13:45:07  123.4  45.6  1234  -12.3 dB \xB0";
+    std::string row = "  " + std::to_string(r + variant * 100) +
+                      "  12-22-2026 13:45:07  123.4  45.6  1234  -12.3 dB \xB0";
     row.resize(79, variant ? '.' : ' ');
     writeText(s, row);
     lineEnd(s);

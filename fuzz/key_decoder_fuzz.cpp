@@ -28,9 +28,9 @@ bool isCharacterKey(const std::string& k) {
 
 bool isKnownKey(const std::string& k) {
   if (isCharacterKey(k)) return true;
-  for (const std::string* known : {&keys::ENTER, &keys::BACKSPACE, &keys::TAB, &keys::ESCAPE, &keys::CTRL_C,
-                                   &keys::HOME, &keys::UP, &keys::LEFT, &keys::RIGHT, &keys::END, &keys::DOWN,
-                                   &keys::INSERT, &keys::DELETE})
+  for (const std::string* known : {&keys::ENTER, &keys::BACKSPACE, &keys::TAB, &keys::ESCAPE,
+                                   &keys::CTRL_C, &keys::HOME, &keys::UP, &keys::LEFT, &keys::RIGHT,
+                                   &keys::END, &keys::DOWN, &keys::INSERT, &keys::DELETE})
     if (k == *known) return true;
   return false;
 }

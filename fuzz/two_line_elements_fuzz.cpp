@@ -21,11 +21,12 @@ void require(bool condition) {
 bool sameSet(const TwoLineElements& a, const TwoLineElements& b) {
   return a.name == b.name && a.catalog == b.catalog && a.classification == b.classification &&
          a.designator == b.designator && a.epochYear == b.epochYear && a.epochDay == b.epochDay &&
-         a.meanMotionDot == b.meanMotionDot && a.meanMotionDdot == b.meanMotionDdot && a.bstar == b.bstar &&
-         a.elementSetNumber == b.elementSetNumber && a.inclination == b.inclination &&
-         a.rightAscension == b.rightAscension && a.eccentricity == b.eccentricity &&
-         a.argumentOfPerigee == b.argumentOfPerigee && a.meanAnomaly == b.meanAnomaly &&
-         a.meanMotion == b.meanMotion && a.revolutionNumber == b.revolutionNumber;
+         a.meanMotionDot == b.meanMotionDot && a.meanMotionDdot == b.meanMotionDdot &&
+         a.bstar == b.bstar && a.elementSetNumber == b.elementSetNumber &&
+         a.inclination == b.inclination && a.rightAscension == b.rightAscension &&
+         a.eccentricity == b.eccentricity && a.argumentOfPerigee == b.argumentOfPerigee &&
+         a.meanAnomaly == b.meanAnomaly && a.meanMotion == b.meanMotion &&
+         a.revolutionNumber == b.revolutionNumber;
 }
 
 void checkPropagation(const TwoLineElements& set) {
@@ -50,15 +51,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(set.eccentricity >= 0 && set.eccentricity < 1);
     checkPropagation(set);
   }
-  for (const TwoLineWarning& warning : read.warnings) require(warning.line >= 1 && !warning.reason.empty());
+  for (const TwoLineWarning& warning : read.warnings)
+    require(warning.line >= 1 && !warning.reason.empty());
 
   constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
   if (text.substr(0, BYTE_ORDER_MARK.size()) != BYTE_ORDER_MARK) {
     const TwoLineText marked = readTwoLineText(std::string(BYTE_ORDER_MARK) + std::string(text));
-    require(marked.sets.size() == read.sets.size() && marked.warnings.size() == read.warnings.size());
-    for (std::size_t i = 0; i < read.sets.size(); ++i) require(sameSet(marked.sets[i], read.sets[i]));
+    require(marked.sets.size() == read.sets.size() &&
+            marked.warnings.size() == read.warnings.size());
+    for (std::size_t i = 0; i < read.sets.size(); ++i)
+      require(sameSet(marked.sets[i], read.sets[i]));
     for (std::size_t i = 0; i < read.warnings.size(); ++i)
-      require(marked.warnings[i].line == read.warnings[i].line && marked.warnings[i].reason == read.warnings[i].reason);
+      require(marked.warnings[i].line == read.warnings[i].line &&
+              marked.warnings[i].reason == read.warnings[i].reason);
   }
   return 0;
 }

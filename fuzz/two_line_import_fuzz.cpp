@@ -31,7 +31,8 @@ void prepare(fuzzing::Target& t) {
 std::optional<std::string> scan(fuzzing::Target& t, std::string_view bytes) {
   prepare(t);
   InputFile file = inputFromBytes("AMATEUR.TXT", bytes);
-  return fuzzing::readThenList(t, [&] { scanTwoLineFile(t.pc, t.table, t.table.count, "ISS  ", file); });
+  return fuzzing::readThenList(
+      t, [&] { scanTwoLineFile(t.pc, t.table, t.table.count, "ISS  ", file); });
 }
 
 // The checks of a sound set, written out once more here so that the scan

@@ -15,10 +15,10 @@
 #include "cli/arguments.h"
 #include "cli/passes_options.h"
 #include "cli/usage_text.h"
-#include "passes/passes_run.h"
-#include "text/printable_text.h"
 #include "passes/inputs/station_file.h"
 #include "passes/objects/transmitter.h"
+#include "passes/passes_run.h"
+#include "text/printable_text.h"
 
 namespace korvel::cli {
 

@@ -5,10 +5,10 @@
 #include <optional>
 
 #include "cli/arguments.h"
-#include "text/decimal_text.h"
-#include "text/printable_text.h"
 #include "passes/inputs/site_text.h"
 #include "passes/inputs/time_text.h"
+#include "text/decimal_text.h"
+#include "text/printable_text.h"
 
 namespace korvel::cli {
 
@@ -85,14 +85,14 @@ PassesCommand parsePassesCommand(std::span<const std::string> args,
   r.format = defaults.outputIsTerminal ? passes::OutputFormat::Table : passes::OutputFormat::Csv;
   r.threads = std::max(defaults.cores, 1U);
   bool haveSite = false;
-  const std::vector<passes::Transmitter> own =
-      defaults.station ? defaults.station->transmitters
-                       : defaults.stationOnDisk ? defaults.stationOnDisk->transmitters
-                                                : std::vector<passes::Transmitter>{};
+  const std::vector<passes::Transmitter> own = defaults.station ? defaults.station->transmitters
+                                               : defaults.stationOnDisk
+                                                   ? defaults.stationOnDisk->transmitters
+                                                   : std::vector<passes::Transmitter>{};
   if (defaults.station) applyStation(*defaults.station, r, haveSite);
   // What the command line gives, for --save-station.
-  passes::StationSettings given = defaults.stationOnDisk ? *defaults.stationOnDisk
-                                                         : passes::StationSettings{};
+  passes::StationSettings given =
+      defaults.stationOnDisk ? *defaults.stationOnDisk : passes::StationSettings{};
   bool elementsGiven = false, saving = false;
 
   for (const ParsedOption& o : parsed.options) {

@@ -5,8 +5,8 @@
 #include <span>
 #include <string>
 
-#include "passes/passes_run.h"
 #include "passes/inputs/station_file.h"
+#include "passes/passes_run.h"
 
 namespace korvel::cli {
 
@@ -24,7 +24,7 @@ struct PassesDefaults {
 struct PassesCommand {
   enum class Action { Run, Help, ListTransmitters, SaveStation, UsageError } action = Action::Run;
   passes::PassesRequest request;
-  passes::StationSettings station;  // for SaveStation: what to write
+  passes::StationSettings station;                   // for SaveStation: what to write
   std::vector<passes::Transmitter> ownTransmitters;  // for ListTransmitters
   std::string error;  // for UsageError: what is wrong, without the program's name
 };

@@ -49,7 +49,8 @@ int main(int argc, char** argv) {
   // without any, this is the interactive program.
   if (argc > 1) return cli::runCommandLine(argc, argv);
   if (!::isatty(STDIN_FILENO)) {
-    std::fputs("korvel: standard input is not a terminal; KORVEL is an interactive program\n", stderr);
+    std::fputs("korvel: standard input is not a terminal; KORVEL is an interactive program\n",
+               stderr);
     return 2;
   }
   installSignalHandlers();

@@ -48,10 +48,14 @@ FenceSite chooseSecondarySite(Single observerLongitude) {
 
 bool outputModeOf(const std::string& answer, OutputMode& mode) {
   if (answer == "Q") return false;
-  if (answer == "F") mode = OutputMode::File;
-  else if (answer == "N") mode = OutputMode::Next;
-  else if (answer == "P") mode = OutputMode::Plot;
-  else mode = OutputMode::Screen;
+  if (answer == "F")
+    mode = OutputMode::File;
+  else if (answer == "N")
+    mode = OutputMode::Next;
+  else if (answer == "P")
+    mode = OutputMode::Plot;
+  else
+    mode = OutputMode::Screen;
   return true;
 }
 

@@ -63,7 +63,8 @@ void addRecord(std::string& text, const ElementSet& set) {
   addLine(text, "Satellite:       " + left(set.name + blanks(5), 5));
   addLine(text, "Catalog number:  " + set.catalogNumber);
   const std::string year = right(numberText(set.epochYear), 2);
-  addLine(text, "Epoch time:      " + year + middle(numberText(set.epochDay, NumberKind::Double), 2));
+  addLine(text,
+          "Epoch time:      " + year + middle(numberText(set.epochDay, NumberKind::Double), 2));
   addLine(text, "Element set:     " + set.elementSetNumber);
   addValueLine(text, "Inclination:    ", single(set.inclination));
   addValueLine(text, "RA of node:     ", single(set.rightAscension));

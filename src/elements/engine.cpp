@@ -44,8 +44,8 @@ int slotOf(Double satelliteNumber) {
 }
 
 EngineResult callEngine(Pc& pc, SatelliteEngine& engine, EngineOperation operation,
-                        Double satelliteNumber, Single timeOffset,
-                        const std::string& objectName, const EngineSite& site) {
+                        Double satelliteNumber, Single timeOffset, const std::string& objectName,
+                        const EngineSite& site) {
   // 1. The search limit of this call and the slot to compute at the end.
   const int searchLimit = std::clamp(engine.table.count, 1, LAST_SLOT);
   const int slot = slotOf(satelliteNumber);
@@ -84,8 +84,8 @@ EngineResult callEngine(Pc& pc, SatelliteEngine& engine, EngineOperation operati
   result.objectName = set.name;
   ++engine.computations;
   engine.lastSite = site;
-  const std::optional<LookAngles> angles = computeLookAngles(
-      set, site.latitude, site.longitude, pc.clock, site.utcOffset, timeOffset);
+  const std::optional<LookAngles> angles =
+      computeLookAngles(set, site.latitude, site.longitude, pc.clock, site.utcOffset, timeOffset);
   if (angles) {
     result.computable = true;
     result.angles = *angles;

@@ -53,8 +53,8 @@ struct EngineResult {
 // moment. `objectName` is the name passed in (the two-line import shows it
 // before the file's first line).
 EngineResult callEngine(Pc& pc, SatelliteEngine& engine, EngineOperation operation,
-                        Double satelliteNumber, Single timeOffset,
-                        const std::string& objectName, const EngineSite& site);
+                        Double satelliteNumber, Single timeOffset, const std::string& objectName,
+                        const EngineSite& site);
 
 // The slot a satellite number names (nearest whole, halves to even), or -1.
 int slotOf(Double satelliteNumber);

@@ -43,7 +43,8 @@ void listSatellites(Pc& pc, const ElementTable& table) {
   printItem(console, "NO SATELLITE OBJ NO YEAR  ");
   printItem(console, dayText);
   printLine(console, " EPOC  INC       Ecc     REVS   UP-FREQ  DN-FREQ");
-  printLine(console, "-- --------- ------ --------------  --------  ------  ------- -------- --------");
+  printLine(console,
+            "-- --------- ------ --------------  --------  ------  ------- -------- --------");
 
   constexpr std::string_view FIELD = "####.####";
   for (int slot = 1; slot <= table.count && slot <= LAST_SLOT; ++slot) {

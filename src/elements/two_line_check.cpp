@@ -23,9 +23,12 @@ bool isNumber(std::string_view field) {
   int digits = 0;
   int points = 0;
   for (char c : text) {
-    if (isDigit(c)) ++digits;
-    else if (c == '.') ++points;
-    else return false;
+    if (isDigit(c))
+      ++digits;
+    else if (c == '.')
+      ++points;
+    else
+      return false;
   }
   return digits > 0 && points <= 1;
 }
@@ -46,8 +49,9 @@ struct Field {
   const char* name;
 };
 
-constexpr Field LINE_ONE_FIELDS[] = {{19, 2, "epoch year"}, {21, 12, "epoch day"}, {34, 10, "decay rate"}};
-constexpr Field LINE_TWO_FIELDS[] = {{9, 8, "inclination"},    {18, 8, "RA of node"},
+constexpr Field LINE_ONE_FIELDS[] = {
+    {19, 2, "epoch year"}, {21, 12, "epoch day"}, {34, 10, "decay rate"}};
+constexpr Field LINE_TWO_FIELDS[] = {{9, 8, "inclination"},     {18, 8, "RA of node"},
                                      {35, 8, "arg of perigee"}, {44, 8, "mean anomaly"},
                                      {53, 11, "mean motion"},   {64, 5, "epoch rev"}};
 
@@ -56,8 +60,10 @@ constexpr Field LINE_TWO_FIELDS[] = {{9, 8, "inclination"},    {18, 8, "RA of no
 int twoLineChecksum(std::string_view line) {
   int sum = 0;
   for (char c : line.substr(0, FIELD_COLUMNS)) {
-    if (isDigit(c)) sum += c - '0';
-    else if (c == '-') sum += 1;
+    if (isDigit(c))
+      sum += c - '0';
+    else if (c == '-')
+      sum += 1;
   }
   return sum % 10;
 }

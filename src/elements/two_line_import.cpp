@@ -25,7 +25,9 @@ constexpr std::string_view DEFAULT_FILE = "AMATEUR.TXT";
 constexpr long LINES_BETWEEN_BREAK_CHECKS = 1024;
 
 // The field of `line` in columns first..first+width-1 (what exists of them).
-std::string columns(std::string_view line, int first, int width) { return middle(line, first, width); }
+std::string columns(std::string_view line, int first, int width) {
+  return middle(line, first, width);
+}
 
 void takeLineOne(ElementSet& set, std::string_view line) {
   set.epochYear = fields::yearOfDigits(columns(line, 19, 2));
@@ -102,7 +104,8 @@ void scanTwoLineFile(Pc& pc, ElementTable& table, int searchLimit, const std::st
   }
 }
 
-void importTwoLineFile(Pc& pc, ElementTable& table, int searchLimit, const std::string& objectName) {
+void importTwoLineFile(Pc& pc, ElementTable& table, int searchLimit,
+                       const std::string& objectName) {
   Screen& screen = pc.screen;
   const TextSink console = TextSink::of(pc);
   clearScreen(screen);

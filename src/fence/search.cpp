@@ -36,8 +36,7 @@ SearchedObject searchedObject(Pc& pc, const SatelliteEngine& engine, Single sate
                               Single utcOffset) {
   SearchedObject object;
   object.set = elementSetOf(engine, satelliteNumber);
-  if (object.set)
-    object.presentDay = dayOfEpochYear(pc.clock, object.set->epochYear, utcOffset, 0);
+  if (object.set) object.presentDay = dayOfEpochYear(pc.clock, object.set->epochYear, utcOffset, 0);
   return object;
 }
 
@@ -62,9 +61,9 @@ SearchEnd runSearch(Pc& pc, SatelliteEngine& engine, const SearchRun& run, Singl
   // makes when the engine cannot compute the satellite. A set that could be
   // computed before in this search has run out of orbit.
   auto lookFrom = [&](const auto& site, LookAngles& angles) -> std::optional<SearchEnd> {
-    const EngineResult r = callEngine(pc, engine, EngineOperation::Compute, satelliteNumber,
-                                      timeOffset, objectName,
-                                      EngineSite{site.latitude, site.longitude, utcOffset});
+    const EngineResult r =
+        callEngine(pc, engine, EngineOperation::Compute, satelliteNumber, timeOffset, objectName,
+                   EngineSite{site.latitude, site.longitude, utcOffset});
     if (!r.computable) return computed ? SearchEnd::NoLongerComputable : SearchEnd::NotComputable;
     // The slot's name, taken once: the table does not change while it is
     // searched.

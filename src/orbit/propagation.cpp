@@ -19,8 +19,8 @@ using angles::TWO_PI;
 
 constexpr Double AXIS_CONSTANT = 7.5369793E13;  // a^3 * n^2, km^3 rev^2 / day^2
 constexpr Double ONE_THIRD = 0.3333333333333333;
-constexpr Double OBLATENESS_RATE = 9.95;        // degrees per day
-constexpr Single KEPLER_TOLERANCE = 1E-6F;      // radians
+constexpr Double OBLATENESS_RATE = 9.95;    // degrees per day
+constexpr Single KEPLER_TOLERANCE = 1E-6F;  // radians
 // Newton's method in single precision ends within 8 iterations up to an
 // eccentricity of 0.99. Closer to 1 it can wander for a long time before
 // it lands (over 1700 iterations seen) or circle forever; the bound lies

@@ -9,15 +9,15 @@
 #include "geo/calendar.h"
 #include "passes/inputs/element_sources.h"
 #include "passes/inputs/object_selection.h"
+#include "passes/inputs/time_text.h"
+#include "passes/objects/transmitter.h"
+#include "passes/output/progress_bar.h"
+#include "passes/output/run_rows.h"
+#include "passes/picture/doppler_plot.h"
+#include "passes/picture/plot_curves.h"
 #include "passes/search/parallel_for.h"
 #include "passes/search/parallel_search.h"
 #include "text/printable_text.h"
-#include "passes/output/progress_bar.h"
-#include "passes/inputs/time_text.h"
-#include "passes/objects/transmitter.h"
-#include "passes/picture/doppler_plot.h"
-#include "passes/picture/plot_curves.h"
-#include "passes/output/run_rows.h"
 
 namespace korvel::passes {
 
@@ -144,12 +144,13 @@ int runPasses(const PassesRequest& request, std::FILE* out, std::FILE* err, int 
   if (plot) {
     std::string reason;
     if (!writePalettePng(drawDopplerPlot(*plot), request.plotFile, &reason)) {
-      line(err, std::string(PREFIX) + "cannot write '" + printable(request.plotFile) +
-                    "': " + reason);
+      line(err,
+           std::string(PREFIX) + "cannot write '" + printable(request.plotFile) + "': " + reason);
       return 1;
     }
   }
-  if (const std::string note = staleNote(objects, request.start, end); !note.empty()) line(err, note);
+  if (const std::string note = staleNote(objects, request.start, end); !note.empty())
+    line(err, note);
   if (files.skipped > 0)
     line(err, std::string(PREFIX) + std::to_string(files.skipped) +
                   (files.skipped == 1 ? " two-line set" : " two-line sets") +

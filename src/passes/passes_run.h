@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "geo/geodesy.h"
-#include "passes/output/output_formats.h"
 #include "passes/objects/tracked_object.h"
 #include "passes/objects/transmitter.h"
+#include "passes/output/output_formats.h"
 
 namespace korvel::passes {
 
@@ -26,7 +26,7 @@ struct PassesRequest {
   OutputFormat format = OutputFormat::Csv;
   std::optional<ModelKind> model;  // empty: each set's own default
   unsigned threads = 1;
-  double minimumElevation = 0;  // degrees
+  double minimumElevation = 0;      // degrees
   std::optional<double> trackStep;  // --track: seconds between the rows of each window
   std::string plotFile;             // --plot: the picture to write; empty for none
 };

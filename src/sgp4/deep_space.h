@@ -26,7 +26,8 @@ void initialiseResonance(Model& model);
 // Adds the lunar-solar secular change and, for a resonant orbit, the
 // integrated resonance to the mean elements at `minutes` after epoch. The
 // cache, when given, is where the integration starts and is left at its end.
-void addDeepSpaceSecular(const Model& model, double minutes, MeanElements& mean, ResonanceCache* cache);
+void addDeepSpaceSecular(const Model& model, double minutes, MeanElements& mean,
+                         ResonanceCache* cache);
 
 // The resonance alone: replaces the mean motion and the mean anomaly.
 void addResonance(const Model& model, double minutes, MeanElements& mean, ResonanceCache* cache);

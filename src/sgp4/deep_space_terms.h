@@ -19,8 +19,8 @@ struct PeriodicTerms {
   double eccentricityF2 = 0, eccentricityF3 = 0;
   double inclinationF2 = 0, inclinationF3 = 0;
   double longitudeF2 = 0, longitudeF3 = 0, longitudeSinF = 0;  // mean longitude
-  double perigeeF2 = 0, perigeeF3 = 0, perigeeSinF = 0;        // argument of perigee plus node terms
-  double nodeF2 = 0, nodeF3 = 0;                               // node, times sin i
+  double perigeeF2 = 0, perigeeF3 = 0, perigeeSinF = 0;  // argument of perigee plus node terms
+  double nodeF2 = 0, nodeF3 = 0;                         // node, times sin i
 };
 
 // Secular rates of the mean elements by the sun and the moon together,

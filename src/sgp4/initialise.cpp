@@ -44,7 +44,8 @@ void recoverMeanMotion(Model& m, double twoLineMeanMotion) {
   const double a1 = std::pow(KE / twoLineMeanMotion, TWO_THIRDS);
   const double d1 = 0.75 * J2 * m.threeCosSquaredMinusOne / (beta * beta2);
   const double delta1 = d1 / (a1 * a1);
-  const double a0 = a1 * (1.0 - delta1 * delta1 - delta1 * (1.0 / 3.0 + 134.0 * delta1 * delta1 / 81.0));
+  const double a0 =
+      a1 * (1.0 - delta1 * delta1 - delta1 * (1.0 / 3.0 + 134.0 * delta1 * delta1 / 81.0));
   const double delta0 = d1 / (a0 * a0);
   m.meanMotion = twoLineMeanMotion / (1.0 + delta0);
   m.semiMajorAxis = std::pow(KE / m.meanMotion, TWO_THIRDS);
@@ -67,8 +68,8 @@ void initialiseSecularRates(Model& m) {
   const double k2 = 1.5 * J2 * pInv2 * n;
   const double k22 = 0.5 * k2 * J2 * pInv2;
   const double k4 = -0.46875 * J4 * pInv2 * pInv2 * n;
-  m.meanAnomalyRate =
-      n + 0.5 * k2 * beta * m.threeCosSquaredMinusOne + 0.0625 * k22 * beta * (13.0 - 78.0 * c2 + 137.0 * c4);
+  m.meanAnomalyRate = n + 0.5 * k2 * beta * m.threeCosSquaredMinusOne +
+                      0.0625 * k22 * beta * (13.0 - 78.0 * c2 + 137.0 * c4);
   m.perigeeRate = -0.5 * k2 * (1.0 - 5.0 * c2) + 0.0625 * k22 * (7.0 - 114.0 * c2 + 395.0 * c4) +
                   k4 * (3.0 - 36.0 * c2 + 49.0 * c4);
   m.nodeRate = -k2 * c + (0.5 * k22 * (4.0 - 19.0 * c2) + 2.0 * k4 * (3.0 - 7.0 * c2)) * c;
@@ -107,9 +108,10 @@ void initialiseDrag(Model& m) {
   const double psi2 = std::fabs(1.0 - eta2);
   const double coef = air.q0MinusSFourth * std::pow(xi, 4.0);
   const double coef1 = coef / std::pow(psi2, 3.5);
-  const double c2 = coef1 * n *
-                    (a * (1.0 + 1.5 * eta2 + eEta * (4.0 + eta2)) +
-                     0.375 * J2 * xi / psi2 * m.threeCosSquaredMinusOne * (8.0 + 3.0 * eta2 * (8.0 + eta2)));
+  const double c2 =
+      coef1 * n *
+      (a * (1.0 + 1.5 * eta2 + eEta * (4.0 + eta2)) +
+       0.375 * J2 * xi / psi2 * m.threeCosSquaredMinusOne * (8.0 + 3.0 * eta2 * (8.0 + eta2)));
   d.c1 = m.bstar * c2;
   const double c3 = e > 1.0e-4 ? -2.0 * coef * xi * J3_OVER_J2 * n * m.sinInclination / e : 0.0;
   const double c4 =
@@ -117,7 +119,8 @@ void initialiseDrag(Model& m) {
       (d.eta * (2.0 + 0.5 * eta2) + e * (0.5 + 2.0 * eta2) -
        J2 * xi / (a * psi2) *
            (-3.0 * m.threeCosSquaredMinusOne * (1.0 - 2.0 * eEta + eta2 * (1.5 - 0.5 * eEta)) +
-            0.75 * m.oneMinusCosSquared * (2.0 * eta2 - eEta * (1.0 + eta2)) * std::cos(2.0 * m.argumentOfPerigee)));
+            0.75 * m.oneMinusCosSquared * (2.0 * eta2 - eEta * (1.0 + eta2)) *
+                std::cos(2.0 * m.argumentOfPerigee)));
   const double c5 = 2.0 * coef1 * a * beta2 * (1.0 + 2.75 * (eta2 + eEta) + eEta * eta2);
   d.bstarC4 = m.bstar * c4;
   d.bstarC5 = m.bstar * c5;
@@ -138,7 +141,8 @@ void initialiseDrag(Model& m) {
   d.d4 = 0.5 * k * a * xi * (221.0 * a + 31.0 * air.s) * d.c1;
   d.longitudeT3 = d.d2 + 2.0 * c1Squared;
   d.longitudeT4 = 0.25 * (3.0 * d.d3 + d.c1 * (12.0 * d.d2 + 10.0 * c1Squared));
-  d.longitudeT5 = 0.2 * (3.0 * d.d4 + 12.0 * d.c1 * d.d3 + 6.0 * d.d2 * d.d2 + 15.0 * c1Squared * (2.0 * d.d2 + c1Squared));
+  d.longitudeT5 = 0.2 * (3.0 * d.d4 + 12.0 * d.c1 * d.d3 + 6.0 * d.d2 * d.d2 +
+                         15.0 * c1Squared * (2.0 * d.d2 + c1Squared));
 }
 
 }  // namespace

@@ -12,7 +12,8 @@ namespace korvel::sgp4 {
 inline double longPeriodAy(double sinInclination) { return -0.5 * J3_OVER_J2 * sinInclination; }
 
 inline double longPeriodLongitude(double sinInclination, double cosInclination) {
-  const double onePlusCos = std::fabs(cosInclination + 1.0) > 1.5e-12 ? 1.0 + cosInclination : 1.5e-12;
+  const double onePlusCos =
+      std::fabs(cosInclination + 1.0) > 1.5e-12 ? 1.0 + cosInclination : 1.5e-12;
   return -0.25 * J3_OVER_J2 * sinInclination * (3.0 + 5.0 * cosInclination) / onePlusCos;
 }
 

@@ -78,7 +78,8 @@ Coupling couplingOf(const BodyOrbit& b, const ObjectOrbit& o) {
   c.z2 = 6.0 * (a1 * a3 + a2 * a4) + c.z32 * e2;
   c.z3 = 3.0 * (a3 * a3 + a4 * a4) + c.z33 * e2;
   c.z11 = -6.0 * a1 * a5 + e2 * (-24.0 * x1 * x7 - 6.0 * x3 * x5);
-  c.z12 = -6.0 * (a1 * a6 + a3 * a5) + e2 * (-24.0 * (x2 * x7 + x1 * x8) - 6.0 * (x3 * x6 + x4 * x5));
+  c.z12 =
+      -6.0 * (a1 * a6 + a3 * a5) + e2 * (-24.0 * (x2 * x7 + x1 * x8) - 6.0 * (x3 * x6 + x4 * x5));
   c.z13 = -6.0 * a3 * a6 + e2 * (-24.0 * x2 * x8 - 6.0 * x4 * x6);
   c.z21 = 6.0 * a2 * a5 + e2 * (24.0 * x1 * x5 - 6.0 * x3 * x7);
   c.z22 = 6.0 * (a4 * a5 + a2 * a6) + e2 * (24.0 * (x2 * x5 + x1 * x6) - 6.0 * (x4 * x7 + x3 * x8));
@@ -140,7 +141,12 @@ BodyOrbit moonOrbit(double day, double cosNode, double sinNode, double& moonLong
   const double x = SIN_ECLIPTIC * sinMoonNode / sinI;
   const double y = cosH * cosMoonNode + COS_ECLIPTIC * sinH * sinMoonNode;
   const double g = moonLongitude + std::atan2(x, y) - moonNode;
-  return {std::cos(g), std::sin(g), cosI, sinI, cosH * cosNode + sinH * sinNode, sinNode * cosH - cosNode * sinH,
+  return {std::cos(g),
+          std::sin(g),
+          cosI,
+          sinI,
+          cosH * cosNode + sinH * sinNode,
+          sinNode * cosH - cosNode * sinH,
           MOON_STRENGTH};
 }
 
@@ -156,9 +162,10 @@ PeriodicChange periodicChangeOf(const PeriodicTerms& p, double t) {
   const double sinF = std::sin(f);
   const double f2 = 0.5 * sinF * sinF - 0.25;
   const double f3 = -0.5 * sinF * std::cos(f);
-  return {p.eccentricityF2 * f2 + p.eccentricityF3 * f3, p.inclinationF2 * f2 + p.inclinationF3 * f3,
-          p.longitudeF2 * f2 + p.longitudeF3 * f3 + p.longitudeSinF * sinF,
-          p.perigeeF2 * f2 + p.perigeeF3 * f3 + p.perigeeSinF * sinF, p.nodeF2 * f2 + p.nodeF3 * f3};
+  return {
+      p.eccentricityF2 * f2 + p.eccentricityF3 * f3, p.inclinationF2 * f2 + p.inclinationF3 * f3,
+      p.longitudeF2 * f2 + p.longitudeF3 * f3 + p.longitudeSinF * sinF,
+      p.perigeeF2 * f2 + p.perigeeF3 * f3 + p.perigeeSinF * sinF, p.nodeF2 * f2 + p.nodeF3 * f3};
 }
 
 }  // namespace
@@ -179,7 +186,8 @@ void initialiseLunarSolar(Model& m) {
 
   const double day = m.epochDays + 18261.5;  // days from 1900 January 0.5
   double moonLongitude = 0;
-  const BodyOrbit sun{COS_SUN_PERIGEE, SIN_SUN_PERIGEE, COS_ECLIPTIC, SIN_ECLIPTIC, cosNode, sinNode, SUN_STRENGTH};
+  const BodyOrbit sun{COS_SUN_PERIGEE, SIN_SUN_PERIGEE, COS_ECLIPTIC, SIN_ECLIPTIC,
+                      cosNode,         sinNode,         SUN_STRENGTH};
   const BodyOrbit moon = moonOrbit(day, cosNode, sinNode, moonLongitude);
   const Coupling sunCoupling = couplingOf(sun, o);
   const Coupling moonCoupling = couplingOf(moon, o);
@@ -194,7 +202,8 @@ void initialiseLunarSolar(Model& m) {
 
   const SecularRates bySun = secularRatesOf(sunCoupling, o.e2, SUN_MEAN_MOTION);
   const SecularRates byMoon = secularRatesOf(moonCoupling, o.e2, MOON_MEAN_MOTION);
-  const bool nearEquatorial = m.inclination < NEAR_EQUATORIAL || m.inclination > PI - NEAR_EQUATORIAL;
+  const bool nearEquatorial =
+      m.inclination < NEAR_EQUATORIAL || m.inclination > PI - NEAR_EQUATORIAL;
   double sunNode = nearEquatorial ? 0.0 : bySun.node;
   const double moonNode = nearEquatorial ? 0.0 : byMoon.node;
   if (o.sinI != 0.0) sunNode /= o.sinI;
@@ -248,7 +257,8 @@ void addLunarSolarPeriodics(const Model& m, double t, MeanElements& x) {
   const double alpha = sinI * sinNode + (dh * cosNode + di * cosI * sinNode);
   const double beta = sinI * cosNode + (-dh * sinNode + di * cosI * cosNode);
   const double node = std::fmod(x.node, TWO_PI);
-  const double longitude = x.meanAnomaly + x.argumentOfPerigee + cosI * node + (dl + dgh - di * node * sinI);
+  const double longitude =
+      x.meanAnomaly + x.argumentOfPerigee + cosI * node + (dl + dgh - di * node * sinI);
   double newNode = std::atan2(alpha, beta);
   if (std::fabs(node - newNode) > PI) newNode += newNode < node ? TWO_PI : -TWO_PI;
   x.node = newNode;

@@ -36,7 +36,8 @@ MeanElements secularElements(const Model& m, double t, DragChange& drag) {
   drag.longitudeGain = d.longitudeT2 * t2;
   if (!d.simplified) {
     const double cube = 1.0 + d.eta * std::cos(anomaly);
-    const double shift = d.perigeeRate * t + d.anomalyFactor * (cube * cube * cube - d.anomalyCubeAtEpoch);
+    const double shift =
+        d.perigeeRate * t + d.anomalyFactor * (cube * cube * cube - d.anomalyCubeAtEpoch);
     mean.meanAnomaly = anomaly + shift;
     mean.argumentOfPerigee = perigee - shift;
     const double t3 = t2 * t;
@@ -54,11 +55,13 @@ MeanElements secularElements(const Model& m, double t, DragChange& drag) {
 // The elements with drag applied to the semi-major axis, eccentricity and
 // mean anomaly, the angles reduced to one turn. Status other than Ok for
 // an orbit that no longer exists.
-Status applyDrag(const Model& m, const DragChange& drag, MeanElements& mean, double& semiMajorAxis) {
+Status applyDrag(const Model& m, const DragChange& drag, MeanElements& mean,
+                 double& semiMajorAxis) {
   if (!(mean.meanMotion > 0.0)) return Status::MeanMotion;
   // Without resonance the mean motion is still the one at epoch.
-  const double unperturbedAxis =
-      mean.meanMotion == m.meanMotion ? m.semiMajorAxis : std::pow(KE / mean.meanMotion, TWO_THIRDS);
+  const double unperturbedAxis = mean.meanMotion == m.meanMotion
+                                     ? m.semiMajorAxis
+                                     : std::pow(KE / mean.meanMotion, TWO_THIRDS);
   semiMajorAxis = unperturbedAxis * drag.axisFactor * drag.axisFactor;
   mean.meanMotion = KE / (semiMajorAxis * std::sqrt(semiMajorAxis));
   mean.eccentricity -= drag.eccentricityLoss;
@@ -80,8 +83,9 @@ struct InclinationTerms {
 };
 
 InclinationTerms atEpochInclination(const Model& m) {
-  return {m.sinInclination,          m.cosInclination,          m.threeCosSquaredMinusOne, m.oneMinusCosSquared,
-          m.sevenCosSquaredMinusOne, m.longPeriodAy,            m.longPeriodLongitude};
+  return {m.sinInclination,     m.cosInclination,          m.threeCosSquaredMinusOne,
+          m.oneMinusCosSquared, m.sevenCosSquaredMinusOne, m.longPeriodAy,
+          m.longPeriodLongitude};
 }
 
 InclinationTerms ofInclination(double inclination) {
@@ -138,7 +142,8 @@ PropagationResult osculatingState(const MeanElements& p, double semiMajorAxis, d
   const double axn = p.eccentricity * std::cos(p.argumentOfPerigee);
   const double inverseP = 1.0 / (a * (1.0 - p.eccentricity * p.eccentricity));
   const double ayn = p.eccentricity * std::sin(p.argumentOfPerigee) + inverseP * k.longPeriodAy;
-  const double longitude = p.meanAnomaly + p.argumentOfPerigee + p.node + inverseP * k.longPeriodLongitude * axn;
+  const double longitude =
+      p.meanAnomaly + p.argumentOfPerigee + p.node + inverseP * k.longPeriodLongitude * axn;
 
   double sinE = 0, cosE = 0;
   solveKepler(std::fmod(longitude - p.node, TWO_PI), axn, ayn, sinE, cosE);
@@ -165,12 +170,15 @@ PropagationResult osculatingState(const MeanElements& p, double semiMajorAxis, d
   const double k2 = k1 / pL;
 
   // Short-period terms of the second zonal harmonic.
-  const double radius = r * (1.0 - 1.5 * k2 * betaL * k.threeCosSquaredMinusOne) + 0.5 * k1 * k.oneMinusCosSquared * cos2u;
+  const double radius = r * (1.0 - 1.5 * k2 * betaL * k.threeCosSquaredMinusOne) +
+                        0.5 * k1 * k.oneMinusCosSquared * cos2u;
   const double argument = u - 0.25 * k2 * k.sevenCosSquaredMinusOne * sin2u;
   const double node = p.node + 1.5 * k2 * k.cos * sin2u;
   const double inclinationChange = 1.5 * k2 * k.cos * k.sin * cos2u;
   const double radialRate = rDot - meanMotion * k1 * k.oneMinusCosSquared * sin2u / KE;
-  const double transverseRate = rfDot + meanMotion * k1 * (k.oneMinusCosSquared * cos2u + 1.5 * k.threeCosSquaredMinusOne) / KE;
+  const double transverseRate =
+      rfDot +
+      meanMotion * k1 * (k.oneMinusCosSquared * cos2u + 1.5 * k.threeCosSquaredMinusOne) / KE;
 
   // Unit vectors toward the object and along its motion.
   const double sinArg = std::sin(argument), cosArg = std::cos(argument);
@@ -179,8 +187,10 @@ PropagationResult osculatingState(const MeanElements& p, double semiMajorAxis, d
   sinCosOfSum(k.sin, k.cos, inclinationChange, sinI, cosI);
   const double mx = -sinNode * cosI;
   const double my = cosNode * cosI;
-  const double toward[3] = {mx * sinArg + cosNode * cosArg, my * sinArg + sinNode * cosArg, sinI * sinArg};
-  const double along[3] = {mx * cosArg - cosNode * sinArg, my * cosArg - sinNode * sinArg, sinI * cosArg};
+  const double toward[3] = {mx * sinArg + cosNode * cosArg, my * sinArg + sinNode * cosArg,
+                            sinI * sinArg};
+  const double along[3] = {mx * cosArg - cosNode * sinArg, my * cosArg - sinNode * sinArg,
+                           sinI * cosArg};
   for (std::size_t i = 0; i < 3; ++i) {
     out.state.position[i] = radius * toward[i] * EARTH_RADIUS_KM;
     out.state.velocity[i] = (radialRate * toward[i] + transverseRate * along[i]) * VELOCITY_KM_S;
@@ -206,7 +216,8 @@ PropagationResult propagateWith(const Model& model, double minutes, ResonanceCac
   failed.status = applyDrag(model, drag, mean, semiMajorAxis);
   if (failed.status != Status::Ok) return failed;
 
-  if (!model.deepSpace) return osculatingState(mean, semiMajorAxis, mean.meanMotion, atEpochInclination(model));
+  if (!model.deepSpace)
+    return osculatingState(mean, semiMajorAxis, mean.meanMotion, atEpochInclination(model));
 
   MeanElements perturbed = mean;
   addLunarSolarPeriodics(model, minutes, perturbed);
@@ -219,12 +230,15 @@ PropagationResult propagateWith(const Model& model, double minutes, ResonanceCac
     failed.status = Status::PerturbedEccentricity;
     return failed;
   }
-  return osculatingState(perturbed, semiMajorAxis, mean.meanMotion, ofInclination(perturbed.inclination));
+  return osculatingState(perturbed, semiMajorAxis, mean.meanMotion,
+                         ofInclination(perturbed.inclination));
 }
 
 }  // namespace
 
-PropagationResult propagate(const Model& model, double minutes) { return propagateWith(model, minutes, nullptr); }
+PropagationResult propagate(const Model& model, double minutes) {
+  return propagateWith(model, minutes, nullptr);
+}
 
 PropagationResult propagate(const Model& model, double minutes, ResonanceCache& cache) {
   return propagateWith(model, minutes, &cache);

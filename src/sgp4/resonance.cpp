@@ -22,7 +22,8 @@ constexpr double HALF_DAY_HIGH = 9.24e-3;
 constexpr double SYNCHRONOUS_PHASES[3] = {0.13130908, 2.8843198, 0.37448087};
 
 Resonance resonanceOf(double meanMotion, double eccentricity) {
-  if (meanMotion >= HALF_DAY_LOW && meanMotion <= HALF_DAY_HIGH && eccentricity >= 0.5) return Resonance::HalfDay;
+  if (meanMotion >= HALF_DAY_LOW && meanMotion <= HALF_DAY_HIGH && eccentricity >= 0.5)
+    return Resonance::HalfDay;
   if (meanMotion > SYNCHRONOUS_LOW && meanMotion < SYNCHRONOUS_HIGH) return Resonance::Synchronous;
   return Resonance::None;
 }
@@ -50,7 +51,8 @@ EccentricityFunctions halfDayEccentricityFunctions(double e) {
     g.g322 = -342.585 + 1554.908 * e - 2366.899 * e2 + 1215.972 * e3;
     g.g410 = -1052.797 + 4758.686 * e - 7193.992 * e2 + 3651.957 * e3;
     g.g422 = -3581.690 + 16178.110 * e - 24462.770 * e2 + 12422.520 * e3;
-    g.g520 = e > 0.715 ? -5149.66 + 29936.92 * e - 54087.36 * e2 + 31324.56 * e3 : 1464.74 - 4664.75 * e + 3763.64 * e2;
+    g.g520 = e > 0.715 ? -5149.66 + 29936.92 * e - 54087.36 * e2 + 31324.56 * e3
+                       : 1464.74 - 4664.75 * e + 3763.64 * e2;
   }
   if (e < 0.7) {
     g.g533 = -919.22770 + 4988.6100 * e - 9064.7700 * e2 + 5542.21 * e3;
@@ -78,8 +80,10 @@ void initialiseHalfDay(Model& m, double aOverN) {
   const double f322 = -1.875 * s * (1.0 + 2.0 * c - 3.0 * c2);
   const double f441 = 35.0 * s2 * f220;
   const double f442 = 39.3750 * s2 * s2;
-  const double f522 = 9.84375 * s * (s2 * (1.0 - 2.0 * c - 5.0 * c2) + 0.33333333 * (-2.0 + 4.0 * c + 6.0 * c2));
-  const double f523 = s * (4.92187512 * s2 * (-2.0 - 4.0 * c + 10.0 * c2) + 6.56250012 * (1.0 + 2.0 * c - 3.0 * c2));
+  const double f522 =
+      9.84375 * s * (s2 * (1.0 - 2.0 * c - 5.0 * c2) + 0.33333333 * (-2.0 + 4.0 * c + 6.0 * c2));
+  const double f523 = s * (4.92187512 * s2 * (-2.0 - 4.0 * c + 10.0 * c2) +
+                           6.56250012 * (1.0 + 2.0 * c - 3.0 * c2));
   const double f542 = 29.53125 * s * (2.0 - 8.0 * c + c2 * (-12.0 + 8.0 * c + 10.0 * c2));
   const double f543 = 29.53125 * s * (-2.0 - 8.0 * c + c2 * (12.0 + 8.0 * c - 10.0 * c2));
 
@@ -94,7 +98,8 @@ void initialiseHalfDay(Model& m, double aOverN) {
   const double k52 = k * 1.1428639e-7;
   const double k54 = 2.0 * k * 2.1765803e-9;
 
-  constexpr double G22 = 5.7686396, G32 = 0.95240898, G44 = 1.8014998, G52 = 1.0508330, G54 = 4.4108898;
+  constexpr double G22 = 5.7686396, G32 = 0.95240898, G44 = 1.8014998, G52 = 1.0508330,
+                   G54 = 4.4108898;
   m.deep.resonance.halfDay = {{
       {k22 * f220 * g.g201, 2, 1, G22},
       {k22 * f221 * g.g211, 0, 1, G22},
@@ -121,7 +126,8 @@ void initialiseSynchronous(Model& m, double aOverN) {
   const double f311 = 0.9375 * s * s * (1.0 + 3.0 * c) - 0.75 * (1.0 + c);
   const double f330 = 1.875 * (1.0 + c) * (1.0 + c) * (1.0 + c);
   const double k = 3.0 * m.meanMotion * m.meanMotion * aOverN * aOverN;
-  m.deep.resonance.synchronous = {k * f311 * g310 * 2.1460748e-6 * aOverN, 2.0 * k * f220 * g200 * 1.7891679e-6,
+  m.deep.resonance.synchronous = {k * f311 * g310 * 2.1460748e-6 * aOverN,
+                                  2.0 * k * f220 * g200 * 1.7891679e-6,
                                   3.0 * k * f330 * g300 * 2.2123015e-7 * aOverN};
 }
 
@@ -152,7 +158,8 @@ Rates ratesAt(const Model& m, double time, double longitude, double motion) {
   double single = 0;
   double doubled = 0;
   for (const HalfDayTerm& term : r.halfDay) {
-    const double angle = term.perigeeMultiple * perigee + term.longitudeMultiple * longitude - term.phase;
+    const double angle =
+        term.perigeeMultiple * perigee + term.longitudeMultiple * longitude - term.phase;
     sum += term.coefficient * std::sin(angle);
     (term.longitudeMultiple == 1 ? single : doubled) += term.coefficient * std::cos(angle);
   }
@@ -172,14 +179,17 @@ void initialiseResonance(Model& m) {
   const SecularRates& lunarSolar = m.deep.secular;
   if (r.kind == Resonance::HalfDay) {
     initialiseHalfDay(m, aOverN);
-    r.longitudeAtEpoch = std::fmod(m.meanAnomaly + m.rightAscension + m.rightAscension - theta - theta, TWO_PI);
+    r.longitudeAtEpoch =
+        std::fmod(m.meanAnomaly + m.rightAscension + m.rightAscension - theta - theta, TWO_PI);
     r.longitudeRateOffset = m.meanAnomalyRate + lunarSolar.meanAnomaly +
                             2.0 * (m.nodeRate + lunarSolar.node - EARTH_ROTATION) - m.meanMotion;
   } else {
     initialiseSynchronous(m, aOverN);
-    r.longitudeAtEpoch = std::fmod(m.meanAnomaly + m.rightAscension + m.argumentOfPerigee - theta, TWO_PI);
+    r.longitudeAtEpoch =
+        std::fmod(m.meanAnomaly + m.rightAscension + m.argumentOfPerigee - theta, TWO_PI);
     r.longitudeRateOffset = m.meanAnomalyRate + (m.perigeeRate + m.nodeRate) - EARTH_ROTATION +
-                            lunarSolar.meanAnomaly + lunarSolar.argumentOfPerigee + lunarSolar.node - m.meanMotion;
+                            lunarSolar.meanAnomaly + lunarSolar.argumentOfPerigee +
+                            lunarSolar.node - m.meanMotion;
   }
 }
 
@@ -191,7 +201,8 @@ void addResonance(const Model& m, double t, MeanElements& mean, ResonanceCache* 
   double time = 0;
   double longitude = m.deep.resonance.longitudeAtEpoch;
   double motion = m.meanMotion;
-  if (cache && cache->minutes != 0.0 && cache->minutes * t > 0.0 && std::fabs(t) >= std::fabs(cache->minutes)) {
+  if (cache && cache->minutes != 0.0 && cache->minutes * t > 0.0 &&
+      std::fabs(t) >= std::fabs(cache->minutes)) {
     time = cache->minutes;
     longitude = cache->longitude;
     motion = cache->meanMotion;

@@ -20,7 +20,8 @@ enum class Status {
   PerturbedEccentricity = 3,  // perturbed eccentricity outside [0, 1]
   SemiLatusRectum = 4,        // semi-latus rectum below 0
   Decayed = 6,                // the orbit has reached the earth
-  TimeOutOfRange = 7,         // (this program's own) the time is not a number or over 100 years from the epoch
+  TimeOutOfRange =
+      7,  // (this program's own) the time is not a number or over 100 years from the epoch
 };
 
 // Position (km) and velocity (km/s) in the true-equator, mean-equinox frame.
@@ -43,9 +44,10 @@ struct DragTerms {
   double c1 = 0, bstarC4 = 0, bstarC5 = 0;
   double d2 = 0, d3 = 0, d4 = 0;
   double longitudeT2 = 0, longitudeT3 = 0, longitudeT4 = 0, longitudeT5 = 0;
-  double nodeT2 = 0;        // change of the node: nodeT2 t^2
-  double perigeeRate = 0;   // change of the argument of perigee per minute
-  double anomalyFactor = 0; // change of the mean anomaly: anomalyFactor ((1 + eta cos M)^3 - anomalyCubeAtEpoch)
+  double nodeT2 = 0;       // change of the node: nodeT2 t^2
+  double perigeeRate = 0;  // change of the argument of perigee per minute
+  double anomalyFactor =
+      0;  // change of the mean anomaly: anomalyFactor ((1 + eta cos M)^3 - anomalyCubeAtEpoch)
   double eta = 0;
   double anomalyCubeAtEpoch = 0;
   double sinMeanAnomalyAtEpoch = 0;

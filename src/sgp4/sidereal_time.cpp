@@ -9,7 +9,8 @@ namespace korvel::sgp4 {
 
 double greenwichSiderealAngle(double julianDateUt1) {
   const double centuries = (julianDateUt1 - 2451545.0) / 36525.0;
-  const double seconds = -6.2e-6 * centuries * centuries * centuries + 0.093104 * centuries * centuries +
+  const double seconds = -6.2e-6 * centuries * centuries * centuries +
+                         0.093104 * centuries * centuries +
                          (876600.0 * 3600.0 + 8640184.812866) * centuries + 67310.54841;
   // 240 seconds of time to the degree.
   double angle = std::fmod(seconds * DEGREES_TO_RADIANS / 240.0, TWO_PI);

@@ -38,13 +38,17 @@ std::optional<double> decimalValue(std::string_view s) {
   int digits = 0;
   int points = 0;
   for (char c : s) {
-    if (isDigit(c)) ++digits;
-    else if (c == '.') ++points;
-    else return std::nullopt;
+    if (isDigit(c))
+      ++digits;
+    else if (c == '.')
+      ++points;
+    else
+      return std::nullopt;
   }
   if (digits == 0 || points > 1) return std::nullopt;
   double value = 0;
-  const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::fixed);
+  const auto [end, error] =
+      std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::fixed);
   if (error != std::errc() || end != s.data() + s.size()) return std::nullopt;
   return negative ? -value : value;
 }
@@ -65,8 +69,9 @@ struct FieldReader {
   }
 
   void notANumber(const char* what, std::size_t first, std::size_t last) const {
-    fail(std::string(what) + " (line " + std::to_string(lineOfSet) + ", columns " + std::to_string(first) + "-" +
-         std::to_string(last) + ") is not a number: \"" + std::string(field(first, last)) + "\"");
+    fail(std::string(what) + " (line " + std::to_string(lineOfSet) + ", columns " +
+         std::to_string(first) + "-" + std::to_string(last) + ") is not a number: \"" +
+         std::string(field(first, last)) + "\"");
   }
 
   // A decimal number, blanks around it allowed.
@@ -103,7 +108,8 @@ struct FieldReader {
       negative = rest.front() == '-';
       rest.remove_prefix(1);
     }
-    if (rest.size() < 3 || !isDigit(rest.back()) || (rest[rest.size() - 2] != '+' && rest[rest.size() - 2] != '-')) {
+    if (rest.size() < 3 || !isDigit(rest.back()) ||
+        (rest[rest.size() - 2] != '+' && rest[rest.size() - 2] != '-')) {
       notANumber(what, first, last);
       return 0;
     }
@@ -141,7 +147,8 @@ struct FieldReader {
     }
     const int sum = lineChecksum(line);
     if (sum != given - '0')
-      fail("checksum of " + which + " is " + std::to_string(sum) + ", column 69 says " + std::string(1, given));
+      fail("checksum of " + which + " is " + std::to_string(sum) + ", column 69 says " +
+           std::string(1, given));
   }
 };
 
@@ -153,11 +160,11 @@ bool isCatalogNumber(std::string_view s) {
 }
 
 // A field whose value must lie in [low, high]; the message quotes the field.
-void requireWithin(const FieldReader& reader, const char* what, double value, double low, double high,
-                   std::size_t first, std::size_t last, const char* unit) {
+void requireWithin(const FieldReader& reader, const char* what, double value, double low,
+                   double high, std::size_t first, std::size_t last, const char* unit) {
   if (value >= low && value <= high) return;
-  reader.fail(std::string(what) + " " + std::string(trimmed(reader.field(first, last))) + unit + " is outside " +
-              std::to_string(int(low)) + " to " + std::to_string(int(high)));
+  reader.fail(std::string(what) + " " + std::string(trimmed(reader.field(first, last))) + unit +
+              " is outside " + std::to_string(int(low)) + " to " + std::to_string(int(high)));
 }
 
 }  // namespace
@@ -165,8 +172,10 @@ void requireWithin(const FieldReader& reader, const char* what, double value, do
 int lineChecksum(std::string_view line) {
   int sum = 0;
   for (char c : line.substr(0, std::min(line.size(), SHORTEST_LINE))) {
-    if (isDigit(c)) sum += c - '0';
-    else if (c == '-') sum += 1;
+    if (isDigit(c))
+      sum += c - '0';
+    else if (c == '-')
+      sum += 1;
   }
   return sum % 10;
 }
@@ -179,8 +188,9 @@ double epochJulianDate(const TwoLineElements& set) {
   return firstOfJanuary + (set.epochDay - 1.0);
 }
 
-std::optional<TwoLineElements> parseTwoLineElements(std::string_view nameLine, std::string_view line1,
-                                                    std::string_view line2, std::string* problem) {
+std::optional<TwoLineElements> parseTwoLineElements(std::string_view nameLine,
+                                                    std::string_view line1, std::string_view line2,
+                                                    std::string* problem) {
   std::string reason;
   const FieldReader one{line1, 1, &reason};
   const FieldReader two{line2, 2, &reason};
@@ -189,8 +199,10 @@ std::optional<TwoLineElements> parseTwoLineElements(std::string_view nameLine, s
     return std::nullopt;
   };
 
-  if (line1.size() < 2 || line1[0] != '1' || line1[1] != ' ') one.fail("line 1 does not start with \"1 \"");
-  if (line2.size() < 2 || line2[0] != '2' || line2[1] != ' ') two.fail("line 2 does not start with \"2 \"");
+  if (line1.size() < 2 || line1[0] != '1' || line1[1] != ' ')
+    one.fail("line 1 does not start with \"1 \"");
+  if (line2.size() < 2 || line2[0] != '2' || line2[1] != ' ')
+    two.fail("line 2 does not start with \"2 \"");
   for (const FieldReader* r : {&one, &two})
     if (r->line.size() < SHORTEST_LINE)
       r->fail("line " + std::to_string(r->lineOfSet) + " is " + std::to_string(r->line.size()) +
@@ -201,8 +213,10 @@ std::optional<TwoLineElements> parseTwoLineElements(std::string_view nameLine, s
   set.name = std::string(trimmed(nameLine));
   set.catalog = std::string(trimmed(one.field(3, 7)));
   const std::string catalog2(trimmed(two.field(3, 7)));
-  if (set.catalog.empty()) one.fail("columns 3-7 of line 1 hold no catalogue number");
-  else if (!isCatalogNumber(set.catalog)) one.fail("catalogue number \"" + set.catalog + "\" of line 1 is not a number");
+  if (set.catalog.empty())
+    one.fail("columns 3-7 of line 1 hold no catalogue number");
+  else if (!isCatalogNumber(set.catalog))
+    one.fail("catalogue number \"" + set.catalog + "\" of line 1 is not a number");
   else if (catalog2 != set.catalog)
     two.fail("line 2 is for catalogue number " + catalog2 + ", line 1 for " + set.catalog);
   one.checksum();
@@ -212,7 +226,8 @@ std::optional<TwoLineElements> parseTwoLineElements(std::string_view nameLine, s
   set.classification = isBlank(line1[7]) ? 'U' : line1[7];
   set.designator = std::string(trimmed(one.field(10, 17)));
   const std::string_view year = one.field(19, 20);
-  if (!allDigits(year)) one.notANumber("epoch year", 19, 20);
+  if (!allDigits(year))
+    one.notANumber("epoch year", 19, 20);
   else {
     const int twoDigits = (year[0] - '0') * 10 + (year[1] - '0');
     set.epochYear = twoDigits >= 57 ? 1900 + twoDigits : 2000 + twoDigits;
@@ -236,7 +251,8 @@ std::optional<TwoLineElements> parseTwoLineElements(std::string_view nameLine, s
   if (!(set.epochDay >= 1 && set.epochDay < 367))
     one.fail("epoch day " + std::string(trimmed(one.field(21, 32))) + " is not a day of the year");
   if (!(set.meanMotion > 0 && set.meanMotion < 20))
-    two.fail("mean motion " + std::string(trimmed(two.field(53, 63))) + " rev/day is not above 0 and below 20");
+    two.fail("mean motion " + std::string(trimmed(two.field(53, 63))) +
+             " rev/day is not above 0 and below 20");
   requireWithin(two, "inclination", set.inclination, 0, 180, 9, 16, " degrees");
   requireWithin(two, "right ascension of the node", set.rightAscension, 0, 360, 18, 25, " degrees");
   requireWithin(two, "argument of perigee", set.argumentOfPerigee, 0, 360, 35, 42, " degrees");

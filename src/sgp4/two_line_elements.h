@@ -11,22 +11,22 @@ namespace korvel::sgp4 {
 
 // One element set, in the units of the two-line format.
 struct TwoLineElements {
-  std::string name;            // the name line before line 1, blanks trimmed; empty if none
-  std::string catalog;         // columns 3-7 of line 1, blanks trimmed (e.g. "25544", "00005")
-  char classification = 'U';   // column 8
-  std::string designator;      // columns 10-17, blanks trimmed
-  int epochYear = 0;           // four digits: 57-99 give 1957-1999, 00-56 give 2000-2056
-  double epochDay = 0;         // day of the year with fraction, 1.0 = 1 January 0h UTC
-  double meanMotionDot = 0;    // first derivative of the mean motion / 2, rev/day^2
-  double meanMotionDdot = 0;   // second derivative / 6, rev/day^3
-  double bstar = 0;            // drag term, 1/earth radii
+  std::string name;           // the name line before line 1, blanks trimmed; empty if none
+  std::string catalog;        // columns 3-7 of line 1, blanks trimmed (e.g. "25544", "00005")
+  char classification = 'U';  // column 8
+  std::string designator;     // columns 10-17, blanks trimmed
+  int epochYear = 0;          // four digits: 57-99 give 1957-1999, 00-56 give 2000-2056
+  double epochDay = 0;        // day of the year with fraction, 1.0 = 1 January 0h UTC
+  double meanMotionDot = 0;   // first derivative of the mean motion / 2, rev/day^2
+  double meanMotionDdot = 0;  // second derivative / 6, rev/day^3
+  double bstar = 0;           // drag term, 1/earth radii
   int elementSetNumber = 0;
-  double inclination = 0;      // degrees
-  double rightAscension = 0;   // degrees
+  double inclination = 0;     // degrees
+  double rightAscension = 0;  // degrees
   double eccentricity = 0;
   double argumentOfPerigee = 0;  // degrees
-  double meanAnomaly = 0;      // degrees
-  double meanMotion = 0;       // revolutions per day
+  double meanAnomaly = 0;        // degrees
+  double meanMotion = 0;         // revolutions per day
   long revolutionNumber = 0;
 };
 
@@ -47,8 +47,7 @@ int lineChecksum(std::string_view line);
 // Anything after column 69 is ignored. Blank drag and second-derivative
 // fields, element set and revolution numbers read as 0.
 std::optional<TwoLineElements> parseTwoLineElements(std::string_view nameLine,
-                                                    std::string_view line1,
-                                                    std::string_view line2,
+                                                    std::string_view line1, std::string_view line2,
                                                     std::string* problem = nullptr);
 
 // A set that could not be read: the 1-based line number of its line 1 (or
@@ -59,8 +58,8 @@ struct TwoLineWarning {
 };
 
 struct TwoLineText {
-  std::vector<TwoLineElements> sets;      // in file order
-  std::vector<TwoLineWarning> warnings;   // one per set skipped
+  std::vector<TwoLineElements> sets;     // in file order
+  std::vector<TwoLineWarning> warnings;  // one per set skipped
 };
 
 // A whole file's text: a UTF-8 byte-order mark is skipped, CR LF, LF or CR

@@ -17,7 +17,8 @@ struct NumberedLine {
 // lines and "#" comment lines are left out.
 std::vector<NumberedLine> meaningfulLines(std::string_view text) {
   constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
-  if (text.substr(0, BYTE_ORDER_MARK.size()) == BYTE_ORDER_MARK) text.remove_prefix(BYTE_ORDER_MARK.size());
+  if (text.substr(0, BYTE_ORDER_MARK.size()) == BYTE_ORDER_MARK)
+    text.remove_prefix(BYTE_ORDER_MARK.size());
   std::vector<NumberedLine> lines;
   int number = 0;
   while (!text.empty()) {
@@ -27,7 +28,8 @@ std::vector<NumberedLine> meaningfulLines(std::string_view text) {
     if (line.find_first_not_of(" \t") != std::string_view::npos && line.front() != '#')
       lines.push_back({number, line});
     if (end == std::string_view::npos) break;
-    const std::size_t next = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+    const std::size_t next =
+        end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
     text.remove_prefix(next);
   }
   return lines;

@@ -20,7 +20,8 @@ inline constexpr double J3_OVER_J2 = J3 / J2;
 inline constexpr double TWO_THIRDS = 2.0 / 3.0;
 
 // sqrt(GM) in earth radii^1.5 per minute.
-inline const double KE = 60.0 / std::sqrt(EARTH_RADIUS_KM * EARTH_RADIUS_KM * EARTH_RADIUS_KM / EARTH_GRAVITY_KM3_S2);
+inline const double KE =
+    60.0 / std::sqrt(EARTH_RADIUS_KM * EARTH_RADIUS_KM * EARTH_RADIUS_KM / EARTH_GRAVITY_KM3_S2);
 // Earth radii per minute to km/s.
 inline const double VELOCITY_KM_S = EARTH_RADIUS_KM * KE / 60.0;
 

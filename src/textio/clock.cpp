@@ -66,8 +66,8 @@ const ClockReading& readClock(Clock& clock) {
     const time_t t = static_cast<time_t>(second);
     tm local{};
     localtime_r(&t, &local);
-    LocalTime lt{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                 local.tm_hour,        local.tm_min,     local.tm_sec, hundredths};
+    LocalTime lt{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                 local.tm_min,         local.tm_sec,     hundredths};
     clock.cached = clockReadingOf(lt);
     clock.cachedHalfSecond = key;
   }

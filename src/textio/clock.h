@@ -21,9 +21,9 @@ struct LocalTime {
 
 // One reading of the clock, all three texts from the same moment.
 struct ClockReading {
-  std::string date;              // "mm-dd-yyyy"
-  std::string time;              // "hh:mm:ss", rounded to the nearest second
-  Single secondsSinceMidnight;   // in hundredths
+  std::string date;             // "mm-dd-yyyy"
+  std::string time;             // "hh:mm:ss", rounded to the nearest second
+  Single secondsSinceMidnight;  // in hundredths
   // The same moment as numbers (the texts are made from these).
   LocalTime local;
   // The numbers the two texts are made from, packed: equal keys, equal

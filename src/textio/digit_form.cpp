@@ -41,7 +41,8 @@ DigitForm digitForm(Double value) {
   // 16 digits, except when digits 17 to 21 read exactly 50000: then the
   // exact expansion (at most 767 significant digits) decides.
   char text[800];
-  auto result = std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, 20);
+  auto result =
+      std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, 20);
   const char* rest = text + 17;  // digits 17..21 ("d.ddd..." has the point at 1)
   bool up;
   if (std::memcmp(rest, "50000", 5) == 0) {
@@ -50,7 +51,8 @@ DigitForm digitForm(Double value) {
   } else {
     up = std::memcmp(rest, "50000", 5) > 0;
   }
-  const char* e = static_cast<const char*>(std::memchr(text, 'e', static_cast<std::size_t>(result.ptr - text)));
+  const char* e =
+      static_cast<const char*>(std::memchr(text, 'e', static_cast<std::size_t>(result.ptr - text)));
   d.point = exponentOf(e, result.ptr) + 1;
   d.digits[0] = text[0];
   std::memcpy(d.digits + 1, text + 2, 15);

@@ -25,12 +25,12 @@ struct FileDescriptor {
 // A file being read from start to end. Its bytes are taken in chunks as the
 // lines are read, so a file of any size costs one chunk of memory.
 struct InputFile {
-  std::string name;           // the name it was found under
-  FileDescriptor source;      // closed once the file has given all its bytes
-  std::vector<char> buffer;   // bytes taken from the file, not yet read
-  std::size_t position = 0;   // the next byte of buffer
-  bool drained = false;       // nothing more comes from the file
-  long lineNumber = 0;        // lines read so far
+  std::string name;          // the name it was found under
+  FileDescriptor source;     // closed once the file has given all its bytes
+  std::vector<char> buffer;  // bytes taken from the file, not yet read
+  std::size_t position = 0;  // the next byte of buffer
+  bool drained = false;      // nothing more comes from the file
+  long lineNumber = 0;       // lines read so far
 };
 
 // Opens a regular file for reading. A name that does not exist opens the one

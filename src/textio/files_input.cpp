@@ -47,7 +47,9 @@ std::string matchIgnoringCase(const std::string& path) {
     const std::string candidate = entry.path().filename().string();
     if (!equalIgnoringCase(candidate, wanted)) continue;
     ++matches;
-    found = (asked.has_parent_path() ? (asked.parent_path() / candidate) : std::filesystem::path(candidate)).string();
+    found = (asked.has_parent_path() ? (asked.parent_path() / candidate)
+                                     : std::filesystem::path(candidate))
+                .string();
   }
   if (matches > 1)
     raiseFileError(errors::FILE_NOT_FOUND, path, "more than one name matches it ignoring case");
@@ -91,7 +93,8 @@ void skipByteOrderMark(InputFile& f) {
   while (f.buffer.size() - f.position < BYTE_ORDER_MARK.size() && fill(f)) {
   }
   const std::string_view start(f.buffer.data() + f.position, f.buffer.size() - f.position);
-  if (start.substr(0, BYTE_ORDER_MARK.size()) == BYTE_ORDER_MARK) f.position += BYTE_ORDER_MARK.size();
+  if (start.substr(0, BYTE_ORDER_MARK.size()) == BYTE_ORDER_MARK)
+    f.position += BYTE_ORDER_MARK.size();
 }
 
 }  // namespace

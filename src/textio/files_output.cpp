@@ -154,7 +154,8 @@ OutputFile openOutputReplacing(std::string_view name) {
   for (int attempt = 0; attempt < 20 && !f.open(); ++attempt) {
     char suffix[32];
     std::snprintf(suffix, sizeof suffix, ".%08x.tmp", random());
-    const std::filesystem::path temporary = target.parent_path() / (target.filename().string() + suffix);
+    const std::filesystem::path temporary =
+        target.parent_path() / (target.filename().string() + suffix);
     const int fd = openForWriting(temporary.string(), O_CREAT | O_EXCL, 0644);
     if (fd < 0) {
       if (errno == EEXIST) continue;

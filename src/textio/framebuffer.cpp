@@ -13,7 +13,8 @@ bool hasFramebuffer(const Screen& s) {
 
 void setPixel(Screen& s, int x, int y, int colour) {
   if (x < 0 || y < 0 || x >= Screen::WIDTH || y >= Screen::HEIGHT) return;
-  s.pixels[static_cast<std::size_t>(y * Screen::WIDTH + x)] = static_cast<std::uint8_t>(colour & 15);
+  s.pixels[static_cast<std::size_t>(y * Screen::WIDTH + x)] =
+      static_cast<std::uint8_t>(colour & 15);
 }
 
 int pixelAt(const Screen& s, int x, int y) {
@@ -41,7 +42,8 @@ void scrollPixels(Screen& s) {
   constexpr std::ptrdiff_t ROW_BYTES = Screen::WIDTH * 8;
   auto first = s.pixels.begin();
   std::move(first + ROW_BYTES, first + Screen::SCROLL_ROWS * ROW_BYTES, first);
-  std::fill(first + (Screen::SCROLL_ROWS - 1) * ROW_BYTES, first + Screen::SCROLL_ROWS * ROW_BYTES, 0);
+  std::fill(first + (Screen::SCROLL_ROWS - 1) * ROW_BYTES, first + Screen::SCROLL_ROWS * ROW_BYTES,
+            0);
 }
 
 void clearPixels(Screen& s) { std::fill(s.pixels.begin(), s.pixels.end(), 0); }

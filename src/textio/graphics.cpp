@@ -32,7 +32,8 @@ void enterGraphicsMode(Screen& s) {
 
 void drawLine(Screen& s, Single x1, Single y1, Single x2, Single y2, int colour) {
   int ax, ay, bx, by;
-  if (!hasFramebuffer(s) || !toPixel(x1, ax) || !toPixel(y1, ay) || !toPixel(x2, bx) || !toPixel(y2, by))
+  if (!hasFramebuffer(s) || !toPixel(x1, ax) || !toPixel(y1, ay) || !toPixel(x2, bx) ||
+      !toPixel(y2, by))
     return;
   // Bresenham from the first end point to the second; both ends are drawn.
   const int dx = std::abs(bx - ax), sx = ax < bx ? 1 : -1;
@@ -56,7 +57,8 @@ void drawLine(Screen& s, Single x1, Single y1, Single x2, Single y2, int colour)
 
 void drawBox(Screen& s, Single x1, Single y1, Single x2, Single y2, int colour) {
   int ax, ay, bx, by;
-  if (!hasFramebuffer(s) || !toPixel(x1, ax) || !toPixel(y1, ay) || !toPixel(x2, bx) || !toPixel(y2, by))
+  if (!hasFramebuffer(s) || !toPixel(x1, ax) || !toPixel(y1, ay) || !toPixel(x2, bx) ||
+      !toPixel(y2, by))
     return;
   const int left = std::max(std::min(ax, bx), 0);
   const int right = std::min(std::max(ax, bx), Screen::WIDTH - 1);

@@ -13,8 +13,8 @@ std::int32_t roundToWhole32(Double v) {
 std::int16_t roundToWhole(Double v) {
   // No range check: the low 16 bits of the rounded value.
   if (!(std::fabs(v) < 9.0e18)) return 0;
-  return static_cast<std::int16_t>(static_cast<std::uint16_t>(
-      static_cast<std::int64_t>(std::nearbyint(v)) & 0xFFFF));
+  return static_cast<std::int16_t>(
+      static_cast<std::uint16_t>(static_cast<std::int64_t>(std::nearbyint(v)) & 0xFFFF));
 }
 
 }  // namespace korvel

@@ -32,8 +32,10 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 int digitValue(char c, int base) {
   int v = -1;
-  if (isDigit(c)) v = c - '0';
-  else if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
+  if (isDigit(c))
+    v = c - '0';
+  else if (c >= 'A' && c <= 'F')
+    v = c - 'A' + 10;
   return v >= 0 && v < base ? v : -1;
 }
 
@@ -84,8 +86,8 @@ Double parseNumber(std::string_view text) {
     r.take();
   }
   bool anyDigit = false, point = false;
-  int integerDigits = 0;   // digits before the point
-  int firstNonZero = -1;   // index among all digits of the first non-zero one
+  int integerDigits = 0;  // digits before the point
+  int firstNonZero = -1;  // index among all digits of the first non-zero one
   int digitCount = 0;
   for (;; r.take()) {
     c = r.peek();

@@ -8,8 +8,10 @@ namespace korvel {
 namespace {
 
 void emit(const TextSink& sink, std::string_view text) {
-  if (sink.console) writeText(sink.console->screen, text);
-  else if (sink.file) writeBytes(*sink.file, text);
+  if (sink.console)
+    writeText(sink.console->screen, text);
+  else if (sink.file)
+    writeBytes(*sink.file, text);
 }
 
 }  // namespace
@@ -44,7 +46,8 @@ void tabTo(TextSink sink, int n) {
 }
 
 void endLine(TextSink sink) {
-  if (sink.console) lineEnd(sink.console->screen);
+  if (sink.console)
+    lineEnd(sink.console->screen);
   else if (sink.file) {
     writeBytes(*sink.file, "\r\n");
     sink.file->column = 1;

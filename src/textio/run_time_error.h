@@ -24,8 +24,8 @@ inline constexpr std::string_view BREAK = "*Break*";
 }  // namespace errors
 
 struct RunTimeError {
-  std::string text;      // such as "File not found"
-  std::string location;  // code location, "SSSS:OOOO"
+  std::string text;         // such as "File not found"
+  std::string location;     // code location, "SSSS:OOOO"
   std::string file = {};    // the file a file error is about, else empty
   std::string detail = {};  // why, when the text alone does not say it
 };

@@ -73,7 +73,8 @@ void writeText(Screen& s, std::string_view text) {
 
 std::string rowText(const Screen& s, int row) {
   std::string text;
-  for (const Cell& c : s.rows[static_cast<std::size_t>(row - 1)]) text.push_back(static_cast<char>(c.code));
+  for (const Cell& c : s.rows[static_cast<std::size_t>(row - 1)])
+    text.push_back(static_cast<char>(c.code));
   text.erase(text.find_last_not_of(' ') + 1);
   return text;
 }

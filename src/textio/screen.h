@@ -29,9 +29,9 @@ struct Screen {
   static constexpr int HEIGHT = 200;
 
   std::array<TextRow, ROWS> rows{};
-  int row = 1;       // 1..25
-  int column = 1;    // 1..81; 81 means "waiting past the end of the row"
-  int colour = 7;    // text colour 0..15
+  int row = 1;     // 1..25
+  int column = 1;  // 1..81; 81 means "waiting past the end of the row"
+  int colour = 7;  // text colour 0..15
 
   // Graphics mode: pixels hold colour indices 0..15, row-major, 640 per row.
   bool graphics = false;

@@ -77,7 +77,8 @@ TEST(AppendUtf8, EncodesEveryLength) {
 // the view draws: each code of the code page and each braille cell.
 TEST(AsciiStandIn, EveryGlyphBecomesPrintableAscii) {
   std::vector<char32_t> glyphs;
-  for (int code = 0; code < 256; ++code) glyphs.push_back(cp437Glyph(static_cast<std::uint8_t>(code)));
+  for (int code = 0; code < 256; ++code)
+    glyphs.push_back(cp437Glyph(static_cast<std::uint8_t>(code)));
   for (char32_t c = 0x2800; c <= 0x28FF; ++c) glyphs.push_back(c);
   for (char32_t g : glyphs) {
     const char a = asciiStandIn(g);
@@ -88,15 +89,32 @@ TEST(AsciiStandIn, EveryGlyphBecomesPrintableAscii) {
     char standIn;
   };
   const Case cases[] = {
-      {U'A', 'A'},      {U'~', '~'},      {U'\u00E9', 'e'}, {U'\u00C7', 'C'}, {U'\u00B0', 'o'},
-      {U'\u00BD', '/'}, {U'\u2591', '.'}, {U'\u2502', '|'}, {U'\u2500', '-'}, {U'\u253C', '+'},
-      {U'\u2550', '='}, {U'\u2588', '#'}, {U'\u03C0', 'p'}, {U'\u2192', '>'}, {U'\u263A', 'o'},
+      {U'A', 'A'},
+      {U'~', '~'},
+      {U'\u00E9', 'e'},
+      {U'\u00C7', 'C'},
+      {U'\u00B0', 'o'},
+      {U'\u00BD', '/'},
+      {U'\u2591', '.'},
+      {U'\u2502', '|'},
+      {U'\u2500', '-'},
+      {U'\u253C', '+'},
+      {U'\u2550', '='},
+      {U'\u2588', '#'},
+      {U'\u03C0', 'p'},
+      {U'\u2192', '>'},
+      {U'\u263A', 'o'},
       {U'\u20AC', '?'},
       // Braille: no dots, one dot, a dot row, a dot column, a crossing, full.
-      {U'\u2800', ' '}, {U'\u2880', '.'}, {U'\u2809', '-'}, {U'\u28B8', '|'}, {U'\u284F', '+'},
+      {U'\u2800', ' '},
+      {U'\u2880', '.'},
+      {U'\u2809', '-'},
+      {U'\u28B8', '|'},
+      {U'\u284F', '+'},
       {U'\u28FF', '#'},
   };
-  for (const Case& c : cases) EXPECT_EQ(asciiStandIn(c.glyph), c.standIn) << static_cast<unsigned>(c.glyph);
+  for (const Case& c : cases)
+    EXPECT_EQ(asciiStandIn(c.glyph), c.standIn) << static_cast<unsigned>(c.glyph);
 }
 
 }  // namespace

@@ -45,26 +45,31 @@ const Case CASES[] = {
     {"\x03", {keys::CTRL_C}},
     {"\x1b[A\x1b[B\x1b[C\x1b[D", {keys::UP, keys::DOWN, keys::RIGHT, keys::LEFT}},
     {"\x1bOA\x1bOH\x1bOF", {keys::UP, keys::HOME, keys::END}},
-    {"\x1b[H\x1b[F\x1b[1~\x1b[4~\x1b[7~\x1b[8~", {keys::HOME, keys::END, keys::HOME, keys::END, keys::HOME, keys::END}},
+    {"\x1b[H\x1b[F\x1b[1~\x1b[4~\x1b[7~\x1b[8~",
+     {keys::HOME, keys::END, keys::HOME, keys::END, keys::HOME, keys::END}},
     {"\x1b[2~\x1b[3~", {keys::INSERT, keys::DELETE}},
     {"\x1b[1;5C\x1b[3;2~", {keys::RIGHT, keys::DELETE}},  // with modifiers
-    {"\x1b[15~\x1b[Z\x1bOP\x1b[200~", {}},                 // keys the program has no use for
+    {"\x1b[15~\x1b[Z\x1bOP\x1b[200~", {}},                // keys the program has no use for
     {"\x1b\x1b[A", {keys::ESCAPE, keys::UP}},
-    {"\x1bx", {keys::ESCAPE, "x"}},                        // Alt+x
-    {"\x1b", {keys::ESCAPE}},                               // alone, after the wait
-    {"\x1b[1;", {keys::ESCAPE, "[", "1", ";"}},             // cut short, after the wait
-    {"\x1b[" + std::string(31, '1') + "Ax", {"A", "x"}},  // a runaway sequence is dropped
-    {"\xC3\xA9\xC2\xB0\xC2\xBD", {"\x82", "\xF8", "\xAB"}},   // Latin letters to code page 437
+    {"\x1bx", {keys::ESCAPE, "x"}},                          // Alt+x
+    {"\x1b", {keys::ESCAPE}},                                // alone, after the wait
+    {"\x1b[1;", {keys::ESCAPE, "[", "1", ";"}},              // cut short, after the wait
+    {"\x1b[" + std::string(31, '1') + "Ax", {"A", "x"}},     // a runaway sequence is dropped
+    {"\xC3\xA9\xC2\xB0\xC2\xBD", {"\x82", "\xF8", "\xAB"}},  // Latin letters to code page 437
     {"\xE2\x96\x91\xCF\x80", {"\xB0", "\xE3"}},              // a shade and pi
-    {"\xE2\x82\xAC\xA9", {}},         // not in the code page; a stray byte
-    {"\xC1\x81\xE0\x81\x81", {}},     // overlong forms of ASCII
-    {"\xC3" "A\xE2\x96" "B", {"A", "B"}},  // a lead byte cut by ASCII
-    {"\xE2\x96", {}},                 // an unfinished character, after the wait
-    {"\x01\x1a\x00\x1c", {}},         // other control bytes
+    {"\xE2\x82\xAC\xA9", {}},                                // not in the code page; a stray byte
+    {"\xC1\x81\xE0\x81\x81", {}},                            // overlong forms of ASCII
+    {"\xC3"
+     "A\xE2\x96"
+     "B",
+     {"A", "B"}},              // a lead byte cut by ASCII
+    {"\xE2\x96", {}},          // an unfinished character, after the wait
+    {"\x01\x1a\x00\x1c", {}},  // other control bytes
 };
 
 TEST(KeyDecoder, BytesToKeys) {
-  for (const Case& c : CASES) EXPECT_EQ(keysOf(c.bytes), c.keys) << "bytes " << testing::PrintToString(c.bytes);
+  for (const Case& c : CASES)
+    EXPECT_EQ(keysOf(c.bytes), c.keys) << "bytes " << testing::PrintToString(c.bytes);
 }
 
 // Bytes arrive in any pieces a terminal's reads cut them into: the keys do
@@ -78,7 +83,8 @@ TEST(KeyDecoder, AnySplitGivesTheSameKeys) {
       decodeQuiet(d, ESCAPE_WAIT - 1ms, q);  // too short a pause to count
       decodeKeys(d, std::string_view(c.bytes).substr(cut), q);
       decodeQuiet(d, ESCAPE_WAIT, q);
-      EXPECT_EQ(taken(q), c.keys) << "bytes " << testing::PrintToString(c.bytes) << " cut at " << cut;
+      EXPECT_EQ(taken(q), c.keys) << "bytes " << testing::PrintToString(c.bytes) << " cut at "
+                                  << cut;
     }
   }
 }
@@ -139,8 +145,12 @@ TEST(Utf8Step, EveryOutcome) {
       {"\xE2\x96\x91", Utf8Status::Whole, 3, U'\u2591'},
       {"\xF0\x9F\x98\x80", Utf8Status::Whole, 4, U'\U0001F600'},
       {"\xA9", Utf8Status::Malformed, 1, 0},
-      {"\xC3" "A", Utf8Status::Malformed, 1, 0},
-      {"\xE2\x96" "A", Utf8Status::Malformed, 1, 0},
+      {"\xC3"
+       "A",
+       Utf8Status::Malformed, 1, 0},
+      {"\xE2\x96"
+       "A",
+       Utf8Status::Malformed, 1, 0},
       {"\xE2\x96", Utf8Status::Unfinished, 2, 0},
       {"\xF0", Utf8Status::Unfinished, 1, 0},
   };
@@ -160,7 +170,9 @@ TEST(DecodeTypedText, CharactersOfTheCodePage) {
       {"a9 ~", {"a", "9", " ", "~"}},
       {"\xC3\xA9\xE2\x96\x91", {"\x82", "\xB0"}},
       {"\xE2\x82\xAC\x1b\r", {}},
-      {"\xC1\x81\xA9" "b\xC3", {"b"}},
+      {"\xC1\x81\xA9"
+       "b\xC3",
+       {"b"}},
   };
   for (const Case& c : cases) {
     KeyQueue q;

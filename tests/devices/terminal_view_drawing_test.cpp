@@ -75,7 +75,8 @@ TEST_F(TerminalViewTest, PlainTerminalsGetAsciiOrNoColours) {
     const std::string rest = withoutSequences(out);
     EXPECT_EQ(sequenceFinals(out).find('m') == std::string::npos, !style.colour);
     if (!style.utf8) {
-      for (char c : rest) EXPECT_TRUE(c >= 0x20 && c < 0x7F) << "byte " << int(static_cast<unsigned char>(c));
+      for (char c : rest)
+        EXPECT_TRUE(c >= 0x20 && c < 0x7F) << "byte " << int(static_cast<unsigned char>(c));
       EXPECT_NE(rest.find("Cue"), std::string::npos);  // 128 to 130
     } else {
       EXPECT_NE(rest.find("\xC3\xA9"), std::string::npos);  // 130
@@ -148,7 +149,8 @@ TEST_F(TerminalViewTest, ScrolledRowsGoToTheScrollback) {
     // "row-2" but not the start of "row-20"
     const std::string text = "row-" + std::to_string(i);
     std::size_t next = out.find(text, at);
-    while (next != std::string::npos && std::isdigit(static_cast<unsigned char>(out[next + text.size()])))
+    while (next != std::string::npos &&
+           std::isdigit(static_cast<unsigned char>(out[next + text.size()])))
       next = out.find(text, next + 1);
     ASSERT_NE(next, std::string::npos) << "row " << i << " in " << out;
     at = next;

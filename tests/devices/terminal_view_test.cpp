@@ -39,7 +39,8 @@ TEST_F(TerminalViewTest, TypedBytesBecomeKeys) {
       {"\x03", {keys::CTRL_C}},
       {"\x1b[A\x1b[B\x1b[C\x1b[D", {keys::UP, keys::DOWN, keys::RIGHT, keys::LEFT}},
       {"\x1bOA\x1bOH\x1bOF", {keys::UP, keys::HOME, keys::END}},
-      {"\x1b[H\x1b[F\x1b[1~\x1b[4~\x1b[7~\x1b[8~", {keys::HOME, keys::END, keys::HOME, keys::END, keys::HOME, keys::END}},
+      {"\x1b[H\x1b[F\x1b[1~\x1b[4~\x1b[7~\x1b[8~",
+       {keys::HOME, keys::END, keys::HOME, keys::END, keys::HOME, keys::END}},
       {"\x1b[2~\x1b[3~", {keys::INSERT, keys::DELETE}},
       {"\x1b[1;5C", {keys::RIGHT}},
       {"\x1b[15~\x1b[Z", {}},  // keys the program has no use for

@@ -48,7 +48,8 @@ TEST(ElementFile, SaveQuestion) {
     table.slots[1] = issSet();
     w.answer(c.answer);
     askSaveElementFile(w.pc, table);
-    EXPECT_EQ(w.transcript().front(), trimRight("Save these new KEPS to KORVEL.ORB (Y/N) [Y]? " + trimRight(c.answer)));
+    EXPECT_EQ(w.transcript().front(),
+              trimRight("Save these new KEPS to KORVEL.ORB (Y/N) [Y]? " + trimRight(c.answer)));
     EXPECT_EQ(Workspace::readFile("KORVEL.ORB"), c.saves ? std::string(ISS_RECORD) : "old\r\n");
   }
 }
@@ -83,8 +84,8 @@ TEST(ElementFile, FailedSaveKeepsTheOldFile) {
 // with the reader's error about KORVEL.ORB and keeps the old file.
 TEST(ElementFile, SaveThatWouldNotLoadBackKeepsTheOldFile) {
   struct Case {
-    const char* line;        // the record line as the old file holds it
-    const char* savedForm;   // the value as the save would write it
+    const char* line;       // the record line as the old file holds it
+    const char* savedForm;  // the value as the save would write it
   } const cases[] = {
       {"Mean Motion:     1.7976931348623157E308 ", "1.797693134862316D+308"},
       {"Decay Rate:     -1.7976931348623157E308 ", "-1.797693134862316D+308"},

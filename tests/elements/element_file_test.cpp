@@ -16,12 +16,19 @@ namespace {
 // The thirteen lines of an ISS record as an AMSAT listing might hold them;
 // `change` replaces line i (0-based) when given.
 std::string record(std::initializer_list<std::pair<int, std::string>> change = {}) {
-  std::vector<std::string> lines = {
-      "Satellite:       ISS",     "Catalog number:  25544",  "Epoch time:      08264.51782528",
-      "Element set:     292",     "Inclination:     51.6416", "RA of node:      247.4627",
-      "Eccentricity:    .0006703", "Arg of Perigee:  130.536", "Mean Anomaly:    325.0288",
-      "Mean Motion:     15.72125391", "Decay Rate:     -.00002182", "Epoch Rev:       56353",
-      "Checksum:        0"};
+  std::vector<std::string> lines = {"Satellite:       ISS",
+                                    "Catalog number:  25544",
+                                    "Epoch time:      08264.51782528",
+                                    "Element set:     292",
+                                    "Inclination:     51.6416",
+                                    "RA of node:      247.4627",
+                                    "Eccentricity:    .0006703",
+                                    "Arg of Perigee:  130.536",
+                                    "Mean Anomaly:    325.0288",
+                                    "Mean Motion:     15.72125391",
+                                    "Decay Rate:     -.00002182",
+                                    "Epoch Rev:       56353",
+                                    "Checksum:        0"};
   for (const auto& [i, text] : change) lines[static_cast<std::size_t>(i)] = text;
   std::string text;
   for (const std::string& l : lines) text += l + "\r\n";
@@ -77,7 +84,9 @@ TEST(ElementFile, WrittenFileReadsBackToTheSameTable) {
   table.count = 3;
   writeElementFile(table);
   const std::string written = Workspace::readFile("KORVEL.ORB");
-  EXPECT_NE(written.find("Epoch time:      75" "5.5\r\n"), std::string::npos);
+  EXPECT_NE(written.find("Epoch time:      75"
+                         "5.5\r\n"),
+            std::string::npos);
   EXPECT_NE(written.find("Eccentricity:    1.5E-07 \r\n"), std::string::npos);
   EXPECT_NE(written.find("Mean Motion:     1D+20 \r\n"), std::string::npos);
 
@@ -115,7 +124,9 @@ TEST(ElementFile, ByteOrderMarkInFront) {
   const ElementTable marked = load(w, "\xEF\xBB\xBF" + sample);
   ASSERT_EQ(marked.count, plain.count);
   for (int i = 1; i <= plain.count; ++i)
-    EXPECT_TRUE(sameSet(marked.slots[static_cast<std::size_t>(i)], plain.slots[static_cast<std::size_t>(i)])) << i;
+    EXPECT_TRUE(sameSet(marked.slots[static_cast<std::size_t>(i)],
+                        plain.slots[static_cast<std::size_t>(i)]))
+        << i;
   writeElementFile(marked);
   EXPECT_EQ(Workspace::readFile("KORVEL.ORB"), sample);
 }
@@ -134,7 +145,8 @@ TEST(ElementFile, RecordReaderRules) {
        }},
       {"indented label is not found", " " + record(),
        [](const ElementTable& t) { EXPECT_EQ(t.count, 0); }},
-      {"long name keeps five characters", record({{0, "Satellite:    International Space Station"}}),
+      {"long name keeps five characters",
+       record({{0, "Satellite:    International Space Station"}}),
        [](const ElementTable& t) { EXPECT_EQ(t.slots[1].name, "Inter"); }},
       {"short name is padded", record({{0, "Satellite: AO"}}),
        [](const ElementTable& t) { EXPECT_EQ(t.slots[1].name, "AO   "); }},
@@ -144,7 +156,8 @@ TEST(ElementFile, RecordReaderRules) {
        [](const ElementTable& t) { EXPECT_EQ(t.slots[1].name, "I    "); }},
       {"catalogue without blank after colon", record({{1, "Catalog number:25544"}}),
        [](const ElementTable& t) { EXPECT_EQ(t.slots[1].catalogNumber, "5544"); }},
-      {"catalogue keeps trailing blanks, six characters", record({{1, "Catalog number:   694  xyz"}}),
+      {"catalogue keeps trailing blanks, six characters",
+       record({{1, "Catalog number:   694  xyz"}}),
        [](const ElementTable& t) { EXPECT_EQ(t.slots[1].catalogNumber, "694 "); }},
       {"line without colon starts at its second character", record({{1, "X25544"}}),
        [](const ElementTable& t) { EXPECT_EQ(t.slots[1].catalogNumber, "25544"); }},
@@ -162,7 +175,8 @@ TEST(ElementFile, RecordReaderRules) {
          EXPECT_EQ(t.slots[1].epochYear, 2000);
          EXPECT_EQ(t.slots[1].epochDay, 5.5);
        }},
-      {"unit words after values", record({{4, "Inclination:     51.6416 deg"}, {9, "Mean Motion:  15.5 rev/day"}}),
+      {"unit words after values",
+       record({{4, "Inclination:     51.6416 deg"}, {9, "Mean Motion:  15.5 rev/day"}}),
        [](const ElementTable& t) {
          EXPECT_EQ(t.slots[1].inclination, 51.6416f);
          EXPECT_EQ(t.slots[1].meanMotion, 15.5);
@@ -172,7 +186,8 @@ TEST(ElementFile, RecordReaderRules) {
       {"element set to the line's end", record({{3, "Element set:   292 b"}}),
        [](const ElementTable& t) { EXPECT_EQ(t.slots[1].elementSetNumber, "292 b"); }},
       {"text between records is skipped",
-       "AMSAT listing\r\n\r\n" + record() + "more text\r\n" + record({{0, "Satellite: AO-7"}}) + "end\r\n",
+       "AMSAT listing\r\n\r\n" + record() + "more text\r\n" + record({{0, "Satellite: AO-7"}}) +
+           "end\r\n",
        [](const ElementTable& t) {
          ASSERT_EQ(t.count, 2);
          EXPECT_EQ(t.slots[2].name, "AO-7 ");
@@ -223,8 +238,8 @@ TEST(ElementFile, ReadErrors) {
 TEST(ElementFile, EchoesNonEmptyLinesOutsideRecords) {
   Workspace w;
   load(w, "KEPS for today\r\n\r\n" + record() + "\r\n" + record({{0, "SATELLITE: AO-7"}}));
-  EXPECT_EQ(w.transcript(),
-            (std::vector<std::string>{"KEPS for today", "Satellite:       ISS", "SATELLITE: AO-7"}));
+  EXPECT_EQ(w.transcript(), (std::vector<std::string>{"KEPS for today", "Satellite:       ISS",
+                                                      "SATELLITE: AO-7"}));
 }
 
 TEST(ElementFile, SystemWrittenFileEchoesOnlySatelliteLines) {

@@ -15,10 +15,9 @@ TEST(Engine, SlotOfRoundsHalvesToEvenAndRejectsOutside) {
     Double number;
     int slot;
   };
-  const Case cases[] = {{1, 1},      {0.5, 0},    {1.5, 2},      {2.5, 2},       {28.7, 29},
-                        {29.4, 29},  {29.5, -1},  {30, -1},      {-0.4, 0},      {-0.5, 0},
-                        {-0.6, -1},  {-1, -1},    {65537, -1},   {-65535, -1},   {1e30, -1},
-                        {NAN, -1},   {INFINITY, -1}};
+  const Case cases[] = {{1, 1},      {0.5, 0},     {1.5, 2},   {2.5, 2},  {28.7, 29},    {29.4, 29},
+                        {29.5, -1},  {30, -1},     {-0.4, 0},  {-0.5, 0}, {-0.6, -1},    {-1, -1},
+                        {65537, -1}, {-65535, -1}, {1e30, -1}, {NAN, -1}, {INFINITY, -1}};
   for (const Case& c : cases) EXPECT_EQ(slotOf(c.number), c.slot) << c.number;
 }
 
@@ -47,8 +46,9 @@ TEST(Engine, FirstComputeLoadsTheFileOnce) {
 TEST(Engine, MissingFileEndsTheFirstCompute) {
   Workspace w;
   SatelliteEngine engine;
-  EXPECT_EQ(runTimeErrorOf([&] { callEngine(w.pc, engine, EngineOperation::Compute, 1, 0, "", {}); }),
-            "File not found");
+  EXPECT_EQ(
+      runTimeErrorOf([&] { callEngine(w.pc, engine, EngineOperation::Compute, 1, 0, "", {}); }),
+      "File not found");
 }
 
 TEST(Engine, BuiltInContents) {
@@ -86,7 +86,8 @@ TEST(Engine, SlotsWithoutASet) {
 
   // Outside the table: rejected before any computation.
   for (Double number : {30.0, -1.0, 1e9}) {
-    const EngineResult r = callEngine(w.pc, engine, EngineOperation::Compute, number, 0, "ISS  ", {});
+    const EngineResult r =
+        callEngine(w.pc, engine, EngineOperation::Compute, number, 0, "ISS  ", {});
     EXPECT_FALSE(r.computable);
     EXPECT_EQ(r.slot, -1);
     EXPECT_EQ(r.objectName, "ISS  ");
@@ -95,7 +96,8 @@ TEST(Engine, SlotsWithoutASet) {
 
   // Slot 0 and unfilled slots hold zeros: no usable result, never a NaN.
   for (Double number : {0.0, 5.0}) {
-    const EngineResult r = callEngine(w.pc, engine, EngineOperation::Compute, number, 0, "ISS  ", {});
+    const EngineResult r =
+        callEngine(w.pc, engine, EngineOperation::Compute, number, 0, "ISS  ", {});
     EXPECT_FALSE(r.computable) << number;
     EXPECT_EQ(r.angles.azimuth, 0.0f);
     EXPECT_EQ(r.angles.elevation, 0.0f);

@@ -9,7 +9,8 @@ namespace {
 
 const char* HEADER_LEFT = "NO SATELLITE OBJ NO YEAR  ";
 const char* HEADER_RIGHT = " EPOC  INC       Ecc     REVS   UP-FREQ  DN-FREQ";
-const char* RULE = "-- --------- ------ --------------  --------  ------  ------- -------- --------";
+const char* RULE =
+    "-- --------- ------ --------------  --------  ------  ------- -------- --------";
 
 TEST(SatelliteList, IssExample) {
   Workspace w;
@@ -19,9 +20,11 @@ TEST(SatelliteList, IssExample) {
   listSatellites(w.pc, table);
   EXPECT_EQ(w.row(1), "Satellite LIST");
   EXPECT_EQ(w.row(2), "");
-  EXPECT_EQ(w.row(3), "NO SATELLITE OBJ NO YEAR  263 EPOC  INC       Ecc     REVS   UP-FREQ  DN-FREQ");
+  EXPECT_EQ(w.row(3),
+            "NO SATELLITE OBJ NO YEAR  263 EPOC  INC       Ecc     REVS   UP-FREQ  DN-FREQ");
   EXPECT_EQ(w.row(4), RULE);
-  EXPECT_EQ(w.row(5), " 1 ISS       25544  2008  264.5178  51.6416   0.0007  15.7213   0.0000   0.0000");
+  EXPECT_EQ(w.row(5),
+            " 1 ISS       25544  2008  264.5178  51.6416   0.0007  15.7213   0.0000   0.0000");
   EXPECT_EQ(w.row(5).size(), 79u);
   EXPECT_EQ(w.row(6), "");
   EXPECT_EQ(w.pc.screen.row, 6);
@@ -33,8 +36,8 @@ TEST(SatelliteList, DayOfYearWithoutLeapCorrection) {
     LocalTime date;
     const char* day;
   };
-  const Case cases[] = {{{2008, 1, 5}, "  5"},    {{2009, 12, 31}, "365"}, {{2008, 12, 31}, "365"},
-                        {{2008, 3, 1}, " 60"},    {{2009, 3, 1}, " 60"},   {{2008, 2, 29}, " 60"},
+  const Case cases[] = {{{2008, 1, 5}, "  5"}, {{2009, 12, 31}, "365"}, {{2008, 12, 31}, "365"},
+                        {{2008, 3, 1}, " 60"}, {{2009, 3, 1}, " 60"},   {{2008, 2, 29}, " 60"},
                         {{2008, 9, 20}, "263"}};
   for (const Case& c : cases) {
     Workspace w;
@@ -42,7 +45,8 @@ TEST(SatelliteList, DayOfYearWithoutLeapCorrection) {
     ElementTable table = builtInTable();
     table.count = 0;
     listSatellites(w.pc, table);
-    EXPECT_EQ(w.row(3), std::string(HEADER_LEFT) + c.day + HEADER_RIGHT) << c.date.month << "-" << c.date.day;
+    EXPECT_EQ(w.row(3), std::string(HEADER_LEFT) + c.day + HEADER_RIGHT)
+        << c.date.month << "-" << c.date.day;
   }
 }
 
@@ -66,10 +70,12 @@ TEST(SatelliteList, WideRows) {
   listSatellites(w.pc, table);
   EXPECT_EQ(w.row(13).substr(0, 3), " 9 ");
   EXPECT_EQ(w.row(14).substr(0, 3), "10 ");
-  EXPECT_EQ(w.row(15), "11 ISS       123456  2008  264.5178  51.6416   0.0007  15.7213   0.0000   0.0000");
+  EXPECT_EQ(w.row(15),
+            "11 ISS       123456  2008  264.5178  51.6416   0.0007  15.7213   0.0000   0.0000");
   // The 80-character row is followed directly by the next row, no empty
   // line; the widened field shifts the rest, which wraps.
-  EXPECT_EQ(w.row(16), "12 ISS       25544  2008 %12345.6780  51.6416   0.0007  15.7213   0.0000   0.000");
+  EXPECT_EQ(w.row(16),
+            "12 ISS       25544  2008 %12345.6780  51.6416   0.0007  15.7213   0.0000   0.000");
   EXPECT_EQ(w.row(17), "0");
 }
 

@@ -28,8 +28,10 @@ std::string replaced(std::string line, std::size_t column, const std::string& te
 // notice names the line and the reason, and the scan goes on to the sets
 // after it.
 TEST(TwoLineImport, CorruptSetsLeaveTheSlotAsItWas) {
-  const std::string AO7_1 = withChecksum("1 07530U 74089B   18184.50000000 -.00000030  00000-0  10000-3 0  999");
-  const std::string AO7_2 = withChecksum("2 07530 101.7000 150.0000 0012000 100.0000 260.0000 12.53600000 1999");
+  const std::string AO7_1 =
+      withChecksum("1 07530U 74089B   18184.50000000 -.00000030  00000-0  10000-3 0  999");
+  const std::string AO7_2 =
+      withChecksum("2 07530 101.7000 150.0000 0012000 100.0000 260.0000 12.53600000 1999");
   struct Case {
     const char* what;
     std::vector<std::string> lines;  // before the sound AO-7 set
@@ -38,38 +40,56 @@ TEST(TwoLineImport, CorruptSetsLeaveTheSlotAsItWas) {
   const std::vector<Case> cases = {
       {"missing line 2", {"ISS", ISS_1}, "Set at line 2 not used: no line 2"},
       {"swapped lines", {"ISS", ISS_2, ISS_1}, "Set at line 3 not used: no line 2"},
-      {"line 1 cut", {"ISS", ISS_1.substr(0, 40), ISS_2}, "Set at line 2 not used: line 1 too short"},
-      {"line 2 cut inside the eccentricity", {"ISS", ISS_1, ISS_2.substr(0, 30)},
+      {"line 1 cut",
+       {"ISS", ISS_1.substr(0, 40), ISS_2},
+       "Set at line 2 not used: line 1 too short"},
+      {"line 2 cut inside the eccentricity",
+       {"ISS", ISS_1, ISS_2.substr(0, 30)},
        "Set at line 2 not used: line 2 too short"},
-      {"line 2 cut inside the revolution", {"ISS", ISS_1, ISS_2.substr(0, 65)},
+      {"line 2 cut inside the revolution",
+       {"ISS", ISS_1, ISS_2.substr(0, 65)},
        "Set at line 2 not used: line 2 too short"},
-      {"wrong checksum in line 1", {"ISS", replaced(ISS_1, 69, "4"), ISS_2},
+      {"wrong checksum in line 1",
+       {"ISS", replaced(ISS_1, 69, "4"), ISS_2},
        "Set at line 2 not used: bad checksum in line 1"},
-      {"wrong checksum in line 2", {"ISS", ISS_1, replaced(ISS_2, 69, "7")},
+      {"wrong checksum in line 2",
+       {"ISS", ISS_1, replaced(ISS_2, 69, "7")},
        "Set at line 2 not used: bad checksum in line 2"},
-      {"checksum that is no digit", {"ISS", ISS_1, replaced(ISS_2, 69, "x")},
+      {"checksum that is no digit",
+       {"ISS", ISS_1, replaced(ISS_2, 69, "x")},
        "Set at line 2 not used: bad checksum in line 2"},
-      {"digit changed, checksum kept", {"ISS", ISS_1, replaced(ISS_2, 10, "2")},
+      {"digit changed, checksum kept",
+       {"ISS", ISS_1, replaced(ISS_2, 10, "2")},
        "Set at line 2 not used: bad checksum in line 2"},
-      {"line 2 of another catalogue number", {"ISS", ISS_1, withChecksum(replaced(ISS_2, 3, "25545"))},
+      {"line 2 of another catalogue number",
+       {"ISS", ISS_1, withChecksum(replaced(ISS_2, 3, "25545"))},
        "Set at line 2 not used: line 2 of another catalog number"},
-      {"mean motion 0", {"ISS", ISS_1, withChecksum(replaced(ISS_2, 53, " 0.00000000"))},
+      {"mean motion 0",
+       {"ISS", ISS_1, withChecksum(replaced(ISS_2, 53, " 0.00000000"))},
        "Set at line 2 not used: mean motion out of range"},
-      {"mean motion 20", {"ISS", ISS_1, withChecksum(replaced(ISS_2, 53, "20.00000000"))},
+      {"mean motion 20",
+       {"ISS", ISS_1, withChecksum(replaced(ISS_2, 53, "20.00000000"))},
        "Set at line 2 not used: mean motion out of range"},
-      {"eccentricity field of letters", {"ISS", ISS_1, withChecksum(replaced(ISS_2, 27, "ABCDEFG"))},
+      {"eccentricity field of letters",
+       {"ISS", ISS_1, withChecksum(replaced(ISS_2, 27, "ABCDEFG"))},
        "Set at line 2 not used: eccentricity not a number"},
-      {"eccentricity field with a sign", {"ISS", ISS_1, withChecksum(replaced(ISS_2, 27, "-000343"))},
+      {"eccentricity field with a sign",
+       {"ISS", ISS_1, withChecksum(replaced(ISS_2, 27, "-000343"))},
        "Set at line 2 not used: eccentricity not a number"},
-      {"inclination of letters", {"ISS", ISS_1, withChecksum(replaced(ISS_2, 9, "  ABC.DE"))},
+      {"inclination of letters",
+       {"ISS", ISS_1, withChecksum(replaced(ISS_2, 9, "  ABC.DE"))},
        "Set at line 2 not used: inclination not a number"},
-      {"two points in the mean motion", {"ISS", ISS_1, withChecksum(replaced(ISS_2, 53, "15.5400.638"))},
+      {"two points in the mean motion",
+       {"ISS", ISS_1, withChecksum(replaced(ISS_2, 53, "15.5400.638"))},
        "Set at line 2 not used: mean motion not a number"},
-      {"epoch day of letters", {"ISS", withChecksum(replaced(ISS_1, 21, "184.8O969102")), ISS_2},
+      {"epoch day of letters",
+       {"ISS", withChecksum(replaced(ISS_1, 21, "184.8O969102")), ISS_2},
        "Set at line 2 not used: epoch day not a number"},
-      {"blank decay rate", {"ISS", withChecksum(replaced(ISS_1, 34, "          ")), ISS_2},
+      {"blank decay rate",
+       {"ISS", withChecksum(replaced(ISS_1, 34, "          ")), ISS_2},
        "Set at line 2 not used: decay rate not a number"},
-      {"blank revolution number", {"ISS", ISS_1, withChecksum(replaced(ISS_2, 64, "     "))},
+      {"blank revolution number",
+       {"ISS", ISS_1, withChecksum(replaced(ISS_2, 64, "     "))},
        "Set at line 2 not used: epoch rev not a number"},
   };
   for (const Case& c : cases) {
@@ -83,7 +103,8 @@ TEST(TwoLineImport, CorruptSetsLeaveTheSlotAsItWas) {
     importFile(w, table, "AMATEUR.TXT", bytes, "");
     EXPECT_TRUE(sameSet(table.slots[1], issSet()));
     const std::vector<std::string> shown = w.transcript();
-    EXPECT_EQ(std::count(shown.begin(), shown.end(), c.notice), 1) << ::testing::PrintToString(shown);
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), c.notice), 1)
+        << ::testing::PrintToString(shown);
     EXPECT_EQ(table.slots[2].meanMotion, 12.536);  // the scan went on
   }
 }
@@ -103,7 +124,8 @@ TEST(TwoLineImport, SoundSetsInEveryForm) {
     ElementTable table = issTable();
     importFile(w, table, "AMATEUR.TXT", crlf({"ISS", ISS_1, lineTwo}), "");
     expectIssJuly2018(table.slots[1]);
-    for (const std::string& row : w.transcript()) EXPECT_EQ(row.find("not used"), std::string::npos) << row;
+    for (const std::string& row : w.transcript())
+      EXPECT_EQ(row.find("not used"), std::string::npos) << row;
   }
 }
 

@@ -74,11 +74,14 @@ TEST(TwoLineImport, RealTwoLineFile) {
   w.answer(path, "Y");
   callEngine(w.pc, engine, EngineOperation::ImportTwoLine, 1, 0, "S1   ", {});
   const std::vector<std::string> shown = w.rows();
-  EXPECT_NE(std::find(shown.begin(), shown.end(), "Set at line 103 not used: bad checksum in line 1"),
-            shown.end());
+  EXPECT_NE(
+      std::find(shown.begin(), shown.end(), "Set at line 103 not used: bad checksum in line 1"),
+      shown.end());
 
   auto number = [](const std::string& line, int first, int width) {
-    return std::strtod(line.substr(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(width)).c_str(), nullptr);
+    return std::strtod(
+        line.substr(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(width)).c_str(),
+        nullptr);
   };
   for (int i = 1; i <= engine.table.count; ++i) {
     const ElementSet& s = engine.table.slots[static_cast<std::size_t>(i)];
@@ -89,7 +92,8 @@ TEST(TwoLineImport, RealTwoLineFile) {
     EXPECT_EQ(s.elementSetNumber, old.elementSetNumber);
     std::size_t last = lines.size();
     for (std::size_t k = 0; k + 1 < lines.size(); ++k)
-      if (lines[k].rfind("1 " + old.catalogNumber, 0) == 0 && old.catalogNumber.size() == 5) last = k;
+      if (lines[k].rfind("1 " + old.catalogNumber, 0) == 0 && old.catalogNumber.size() == 5)
+        last = k;
     if (i <= static_cast<int>(shared.size())) {
       ASSERT_LT(last, lines.size());
     } else {
@@ -104,7 +108,8 @@ TEST(TwoLineImport, RealTwoLineFile) {
     EXPECT_EQ(s.decayRate, number(l1, 34, 10));
     EXPECT_EQ(s.inclination, static_cast<Single>(number(l2, 9, 8)));
     EXPECT_EQ(s.rightAscension, static_cast<Single>(number(l2, 18, 8)));
-    EXPECT_EQ(s.eccentricity, static_cast<Single>(std::strtod(("." + l2.substr(26, 7)).c_str(), nullptr)));
+    EXPECT_EQ(s.eccentricity,
+              static_cast<Single>(std::strtod(("." + l2.substr(26, 7)).c_str(), nullptr)));
     EXPECT_EQ(s.argumentOfPerigee, static_cast<Single>(number(l2, 35, 8)));
     EXPECT_EQ(s.meanAnomaly, static_cast<Single>(number(l2, 44, 8)));
     EXPECT_EQ(s.meanMotion, number(l2, 53, 11));
@@ -116,7 +121,9 @@ TEST(TwoLineImport, RealTwoLineFile) {
   loadElementFile(w.pc, back);
   ASSERT_EQ(back.count, engine.table.count);
   for (int i = 1; i <= back.count; ++i)
-    EXPECT_TRUE(sameSet(back.slots[static_cast<std::size_t>(i)], engine.table.slots[static_cast<std::size_t>(i)])) << i;
+    EXPECT_TRUE(sameSet(back.slots[static_cast<std::size_t>(i)],
+                        engine.table.slots[static_cast<std::size_t>(i)]))
+        << i;
 }
 
 }  // namespace
@@ -137,7 +144,9 @@ TEST(TwoLineImport, SampleFilesBelongTogether) {
   expectIssJuly2018(engine.table.slots[1]);
   // The other sets came from the same lines, so they read the same again.
   for (int i = 2; i <= engine.table.count; ++i)
-    EXPECT_TRUE(sameSet(engine.table.slots[static_cast<std::size_t>(i)], before.slots[static_cast<std::size_t>(i)])) << i;
+    EXPECT_TRUE(sameSet(engine.table.slots[static_cast<std::size_t>(i)],
+                        before.slots[static_cast<std::size_t>(i)]))
+        << i;
 }
 
 }  // namespace

@@ -53,8 +53,11 @@ TEST(TwoLineImport, ShowsMatchesWithTheirNames) {
                    "2 99999 101.7000 150.0000 0012000 100.0000 260.0000 12.53600000 19999"}),
              "VISUAL");
   const std::vector<std::string> shown = {"Scanning the file VISUAL.TXT for these satellites...",
-                                         "ISS (ZARYA", ISS_1, ISS_2,
-                                         "Save these new KEPS to KORVEL.ORB (Y/N) [Y]? N", ""};
+                                          "ISS (ZARYA",
+                                          ISS_1,
+                                          ISS_2,
+                                          "Save these new KEPS to KORVEL.ORB (Y/N) [Y]? N",
+                                          ""};
   for (int r = 1; r <= 6; ++r) EXPECT_EQ(w.row(r), shown[static_cast<std::size_t>(r - 1)]);
   expectIssJuly2018(table.slots[1]);
   EXPECT_EQ(table.slots[2].epochDay, issSet().epochDay);  // not in the file: untouched
@@ -65,12 +68,15 @@ TEST(TwoLineImport, NameOfTheLineBefore) {
   // line 2 of a set that did not match, the line 1 of one that did (a
   // matched line 2 is read inside the match), and on the file's first line
   // the engine call's object name.
-  const std::string other1 = "1 99999U 74089B   18184.50000000 -.00000030  00000-0  10000-3 0  9999";
-  const std::string other2 = "2 99999 101.7000 150.0000 0012000 100.0000 260.0000 12.53600000 19999";
+  const std::string other1 =
+      "1 99999U 74089B   18184.50000000 -.00000030  00000-0  10000-3 0  9999";
+  const std::string other2 =
+      "2 99999 101.7000 150.0000 0012000 100.0000 260.0000 12.53600000 19999";
   {
     Workspace w;
     ElementTable table = issTable();
-    importFile(w, table, "AMATEUR.TXT", crlf({other1, other2, ISS_1_OLDER, ISS_2_OLDER, ISS_1, ISS_2}), "");
+    importFile(w, table, "AMATEUR.TXT",
+               crlf({other1, other2, ISS_1_OLDER, ISS_2_OLDER, ISS_1, ISS_2}), "");
     EXPECT_EQ(w.row(2), "2 99999 10");
     EXPECT_EQ(w.row(3), ISS_1_OLDER);
     EXPECT_EQ(w.row(4), ISS_2_OLDER);
@@ -92,7 +98,8 @@ TEST(TwoLineImport, NameOfTheLineBefore) {
 TEST(TwoLineImport, LastSetInTheFileWinsOverANewerOne) {
   Workspace w;
   ElementTable table = issTable();
-  importFile(w, table, "AMATEUR.TXT", crlf({"ISS", ISS_1, ISS_2, "ISS", ISS_1_OLDER, ISS_2_OLDER}), "");
+  importFile(w, table, "AMATEUR.TXT", crlf({"ISS", ISS_1, ISS_2, "ISS", ISS_1_OLDER, ISS_2_OLDER}),
+             "");
   EXPECT_EQ(table.slots[1].epochDay, 135.61844383);
   EXPECT_EQ(table.slots[1].meanMotion, 15.54059185);
 }
@@ -178,7 +185,8 @@ TEST(TwoLineImport, MatchOnTheLastLineReadsPastTheEnd) {
   ElementTable table = issTable();
   Workspace::writeFile("AMATEUR.TXT", crlf({"ISS", ISS_1}));
   w.answer("");
-  EXPECT_EQ(runTimeErrorOf([&] { importTwoLineFile(w.pc, table, 2, ""); }), "Input past end of file");
+  EXPECT_EQ(runTimeErrorOf([&] { importTwoLineFile(w.pc, table, 2, ""); }),
+            "Input past end of file");
 }
 
 TEST(TwoLineImport, LineFeedOnlyFileImports) {

@@ -163,7 +163,8 @@ TEST(GraphicsMode, CharacterPaintsItsGlyphIntoItsCell) {
                 (glyph[static_cast<std::size_t>(y)] & (0x80 >> x)) ? 14 : 0)
           << x << "," << y;
   // neighbouring cells untouched
-  for (auto [x, y] : {std::pair{31, 16}, {40, 16}, {32, 15}, {39, 24}}) EXPECT_EQ(pixelAt(s, x, y), 3);
+  for (auto [x, y] : {std::pair{31, 16}, {40, 16}, {32, 15}, {39, 24}})
+    EXPECT_EQ(pixelAt(s, x, y), 3);
   // a blank paints its cell black
   putCharacter(s, ' ');
   for (int y = 16; y < 24; ++y)
@@ -201,10 +202,10 @@ TEST(GraphicsMode, ScrollMovesRowsOneTo24AndLeavesRow25) {
   writeText(s, "row 25");
   locate(s, 24, 1);
   lineEnd(s);
-  EXPECT_EQ(pixelAt(s, 10, 0), 3);      // row 2's marker now in row 1
-  EXPECT_EQ(pixelAt(s, 10, 176), 10);   // row 24's marker now in row 23
+  EXPECT_EQ(pixelAt(s, 10, 0), 3);     // row 2's marker now in row 1
+  EXPECT_EQ(pixelAt(s, 10, 176), 10);  // row 24's marker now in row 23
   for (int y = 184; y < 192; ++y) EXPECT_EQ(pixelAt(s, 10, y), 0) << y;  // row 24 cleared
-  EXPECT_EQ(pixelAt(s, 100, 195), 9);   // row 25 stays
+  EXPECT_EQ(pixelAt(s, 100, 195), 9);                                    // row 25 stays
   EXPECT_EQ(rowText(s, 25), "row 25");
   int row25Text = 0;
   for (int y = 192; y < 200; ++y)

@@ -19,11 +19,11 @@ TEST(GraphicsCells, BrailleDotsOfTheCellsPixels) {
   };
   const Case cases[] = {
       {"nothing", -1, -1, -1, -1, U' '},
-      {"top pixel row", 16, 8, 23, 8, U'\u2809'},            // dots 1 and 4
-      {"bottom right pixel", 23, 15, 23, 15, U'\u2880'},     // dot 8
-      {"left column", 16, 8, 16, 15, U'\u2847'},             // dots 1 2 3 7
+      {"top pixel row", 16, 8, 23, 8, U'\u2809'},         // dots 1 and 4
+      {"bottom right pixel", 23, 15, 23, 15, U'\u2880'},  // dot 8
+      {"left column", 16, 8, 16, 15, U'\u2847'},          // dots 1 2 3 7
       {"whole cell", 16, 8, 23, 15, U'\u28FF'},
-      {"right half of row 3", 20, 12, 23, 13, U'\u2820'},    // dot 6
+      {"right half of row 3", 20, 12, 23, 13, U'\u2820'},  // dot 6
   };
   for (const Case& c : cases) {
     Screen s;

@@ -138,8 +138,8 @@ TEST_F(PlotTest, FramePixels) {
   struct Box {
     int x1, y1, x2, y2, colour;
   };
-  for (const Box& b : {Box{1, 170, 40, 173, 10}, Box{1, 178, 40, 181, 12}, Box{220, 170, 260, 173, 14},
-                       Box{220, 178, 260, 181, 13}}) {
+  for (const Box& b : {Box{1, 170, 40, 173, 10}, Box{1, 178, 40, 181, 12},
+                       Box{220, 170, 260, 173, 14}, Box{220, 178, 260, 181, 13}}) {
     EXPECT_EQ(pixel(b.x1, b.y1), b.colour);
     EXPECT_EQ(pixel(b.x2, b.y2), b.colour);
     EXPECT_EQ(pixel(b.x1 - 1, b.y1), 0);
@@ -180,8 +180,10 @@ TEST_F(PlotTest, CrossingMarks) {
   };
   for (const Case& c : cases) {
     frame();
-    plotCrossingMarks(pc, crossingOf(c.azimuth, c.observerEl, c.fenceEl, c.sigFence, c.sigSecondary));
-    for (int dx = -1; dx <= 1; ++dx) EXPECT_EQ(pixel(c.x + dx, c.y), c.colour) << c.what << " dx " << dx;
+    plotCrossingMarks(pc,
+                      crossingOf(c.azimuth, c.observerEl, c.fenceEl, c.sigFence, c.sigSecondary));
+    for (int dx = -1; dx <= 1; ++dx)
+      EXPECT_EQ(pixel(c.x + dx, c.y), c.colour) << c.what << " dx " << dx;
     EXPECT_NE(pixel(c.x - 2, c.y), c.colour) << c.what;
     EXPECT_NE(pixel(c.x + 2, c.y), c.colour) << c.what;
     if (c.y > 0) {
@@ -218,17 +220,17 @@ TEST_F(PlotTest, LongitudeEndingInColumn80PushesWToRow24AndScrolls) {
   // After the scroll every row of the text area stands one row higher.
   EXPECT_EQ(rowText(pc.screen, 1), std::string(34, ' ') + "Tev Strimbek, QZ0VLT");
   EXPECT_EQ(rowText(pc.screen, 19).substr(0, 8), "000  025");
-  EXPECT_EQ(rowText(pc.screen, 22),
-            std::string(8, ' ') + "Observer EL" + std::string(19, ' ') + "SIG fm Gila River AZ" +
-                std::string(6, ' ') + "Observer 104.25");
+  EXPECT_EQ(rowText(pc.screen, 22), std::string(8, ' ') + "Observer EL" + std::string(19, ' ') +
+                                        "SIG fm Gila River AZ" + std::string(6, ' ') +
+                                        "Observer 104.25");
   EXPECT_EQ(rowText(pc.screen, 23), "W");
   EXPECT_EQ(rowText(pc.screen, 24), "");
   EXPECT_EQ(rowText(pc.screen, 25), "Hit 'Q' at any time to STOP...");
   // The pixels moved up by 8 as well.
   EXPECT_EQ(pixel(300, 136), 15);  // the axis
   EXPECT_EQ(pixel(300, 137), 0);
-  EXPECT_EQ(pixel(48, 140), 15);   // a tick
-  EXPECT_EQ(pixel(1, 162), 10);    // the legend key of the fence elevation
+  EXPECT_EQ(pixel(48, 140), 15);  // a tick
+  EXPECT_EQ(pixel(1, 162), 10);   // the legend key of the fence elevation
   EXPECT_EQ(pixel(1, 170), 12);
   for (int y = 184; y < 192; ++y)
     for (int x = 0; x < 640; x += 7) EXPECT_EQ(pixel(x, y), 0) << x << "," << y;

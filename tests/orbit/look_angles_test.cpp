@@ -28,9 +28,9 @@ TEST(PolarAngle, EachQuadrantAndAxis) {
     double x, y, angle;
   };
   const Case cases[] = {
-      {1, 0, 0},           {1, 1, PI / 4},          {0, 1, PI / 2},
-      {-1, 1, 3 * PI / 4}, {-1, 0, PI},             {-1, -1, 5 * PI / 4},
-      {0, -1, 3 * PI / 2}, {1, -1, 7 * PI / 4},     {0, 0, PI / 2},
+      {1, 0, 0},           {1, 1, PI / 4},      {0, 1, PI / 2},
+      {-1, 1, 3 * PI / 4}, {-1, 0, PI},         {-1, -1, 5 * PI / 4},
+      {0, -1, 3 * PI / 2}, {1, -1, 7 * PI / 4}, {0, 0, PI / 2},
   };
   for (const Case& c : cases) {
     const float a = polarAngle(c.x, c.y);
@@ -159,9 +159,12 @@ TEST_F(AlignedFrames, DueNorthIsAzimuthZero) {
     const auto a = look(circular(c.inclination, 45), 0, c.longitude);
     ASSERT_TRUE(a) << c.what;
     EXPECT_EQ(a->azimuth, c.azimuth) << c.what;
-    EXPECT_NEAR(a->elevation, std::atan(
-        (axisOf(1.0027) * std::sqrt(0.5) - 6378.16) / (axisOf(1.0027) * std::sqrt(0.5))) * 180 / PI,
-        0.01) << c.what;
+    EXPECT_NEAR(
+        a->elevation,
+        std::atan((axisOf(1.0027) * std::sqrt(0.5) - 6378.16) / (axisOf(1.0027) * std::sqrt(0.5))) *
+            180 / PI,
+        0.01)
+        << c.what;
   }
 }
 

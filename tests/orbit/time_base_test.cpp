@@ -80,8 +80,7 @@ TEST(DayZeroNumber, KnownYears) {
 TEST(DayZeroNumber, AgreesWithTheCalendarFrom1901To2099) {
   for (int year = 1901; year <= 2099; ++year) {
     const std::string lastDayBefore = "12-31-" + std::to_string(year - 1);
-    EXPECT_EQ(dayZeroNumber(static_cast<Single>(year)),
-              julianDayNumber(lastDayBefore) - 2443510)
+    EXPECT_EQ(dayZeroNumber(static_cast<Single>(year)), julianDayNumber(lastDayBefore) - 2443510)
         << year;
   }
 }

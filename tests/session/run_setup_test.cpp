@@ -18,8 +18,8 @@ std::string withName(std::string record, const std::string& name, const std::str
 
 TEST(RunSetup, ScreenRunShowsLoadingListPromptAndHeader) {
   Session s;
-  s.writeFile("KORVEL.ORB", "AMSAT listing\r\n" + ISS_RECORD +
-                                withName(ISS_RECORD, "OSCAR", "07530"));
+  s.writeFile("KORVEL.ORB",
+              "AMSAT listing\r\n" + ISS_RECORD + withName(ISS_RECORD, "OSCAR", "07530"));
   s.answer("", "", "", "", "", "s", "");
   // Stop the search at its first key poll.
   s.device.polledKeys.push_back("q");

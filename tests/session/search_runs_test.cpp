@@ -53,7 +53,8 @@ TEST(SearchRuns, FirstTimeComputedIsOneStepAfterThePresent) {
     // step's computation it last computed from the observer).
     const EngineSite& last = engine.lastSite;
     EXPECT_EQ(last.latitude, c.pollsBeforeQ > 0 ? FENCE_TRANSMITTER.latitude : observer.latitude);
-    EXPECT_EQ(last.longitude, c.pollsBeforeQ > 0 ? FENCE_TRANSMITTER.longitude : observer.longitude);
+    EXPECT_EQ(last.longitude,
+              c.pollsBeforeQ > 0 ? FENCE_TRANSMITTER.longitude : observer.longitude);
     EXPECT_EQ(last.utcOffset, observer.utcOffset);
     engine.lastSite = observerSite;
   }

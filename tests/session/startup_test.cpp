@@ -97,8 +97,9 @@ TEST(Startup, CommaAnswerIsAskedAgain) {
   ASSERT_EQ(s.run(), "quit");
   EXPECT_FLOAT_EQ(s.program.observer.latitude, 38.9f);
   const std::string t = s.transcript();
-  const std::string first = "Enter your LATITUDE in tenths of a degree or so? 38,9\n\nRedo from start\n"
-                            "Enter your LATITUDE in tenths of a degree or so? 38.9\n";
+  const std::string first =
+      "Enter your LATITUDE in tenths of a degree or so? 38,9\n\nRedo from start\n"
+      "Enter your LATITUDE in tenths of a degree or so? 38.9\n";
   EXPECT_NE(t.find(first), std::string::npos) << t;
 }
 
@@ -116,9 +117,9 @@ TEST(Menu, AnswersSelectModes) {
     bool runs;
     OutputMode mode;
   } cases[] = {
-      {"Q", false, OutputMode::Screen}, {"F", true, OutputMode::File},
-      {"N", true, OutputMode::Next},    {"P", true, OutputMode::Plot},
-      {"", true, OutputMode::Screen},   {"S", true, OutputMode::Screen},
+      {"Q", false, OutputMode::Screen},   {"F", true, OutputMode::File},
+      {"N", true, OutputMode::Next},      {"P", true, OutputMode::Plot},
+      {"", true, OutputMode::Screen},     {"S", true, OutputMode::Screen},
       {"FILE", true, OutputMode::Screen}, {"QUIT", true, OutputMode::Screen},
       {"PLOT", true, OutputMode::Screen},
   };

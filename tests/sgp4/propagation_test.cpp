@@ -12,10 +12,12 @@ namespace korvel::sgp4 {
 namespace {
 
 // A 12-hour resonant Molniya set and a 24-hour resonant geostationary set.
-const char* const MOLNIYA[] = {"1 08195U 75081A   06176.33215444  .00000099  00000-0  11873-3 0   813",
-                               "2 08195  64.1586 279.0717 6877146 264.7651  20.2257  2.00491383225656"};
-const char* const GEOSTATIONARY[] = {"1 28626U 05008A   06176.46683397 -.00000205  00000-0  10000-3 0  2190",
-                                     "2 28626   0.0019 286.9433 0000335  13.7918  55.6504  1.00270176  4891"};
+const char* const MOLNIYA[] = {
+    "1 08195U 75081A   06176.33215444  .00000099  00000-0  11873-3 0   813",
+    "2 08195  64.1586 279.0717 6877146 264.7651  20.2257  2.00491383225656"};
+const char* const GEOSTATIONARY[] = {
+    "1 28626U 05008A   06176.46683397 -.00000205  00000-0  10000-3 0  2190",
+    "2 28626   0.0019 286.9433 0000335  13.7918  55.6504  1.00270176  4891"};
 const char* const ISS[] = {"1 25544U 98067A   18184.80969102  .00001614  00000-0  31745-4 0  9993",
                            "2 25544  51.6414 295.8524 0003435 262.6267 204.2868 15.54005638121106"};
 
@@ -29,7 +31,8 @@ TwoLineElements setOf(const char* const lines[2]) {
 // Whatever order the times come in (on, back, across the epoch, again),
 // a cached integration gives exactly what one from the epoch gives.
 TEST(Propagation, ResonanceCacheChangesNoResult) {
-  const double times[] = {0, 100, 3000, 10000, 10000, 5000, 20000.5, -2000, -9000.25, -700, 719.9, 720, 1e5, 30};
+  const double times[] = {0,     100,      3000, 10000, 10000, 5000, 20000.5,
+                          -2000, -9000.25, -700, 719.9, 720,   1e5,  30};
   for (const char* const* lines : {MOLNIYA, GEOSTATIONARY}) {
     SCOPED_TRACE(lines[0]);
     const Initialised init = initialise(setOf(lines));
@@ -86,7 +89,8 @@ TEST(Propagation, RefusedSets) {
 
 // Periods of 225 minutes or more (6.4 rev/day) are deep space.
 TEST(Propagation, DeepSpaceFromThePeriod) {
-  const std::pair<double, bool> cases[] = {{15.5, false}, {6.5, false}, {6.3, true}, {2.0, true}, {1.0027, true}};
+  const std::pair<double, bool> cases[] = {
+      {15.5, false}, {6.5, false}, {6.3, true}, {2.0, true}, {1.0027, true}};
   for (const auto& [revolutionsPerDay, deep] : cases) {
     TwoLineElements set = setOf(ISS);
     set.meanMotion = revolutionsPerDay;
@@ -99,8 +103,10 @@ TEST(Propagation, DeepSpaceFromThePeriod) {
 TEST(SiderealAngle, KnownValuesAndRange) {
   constexpr double RADIANS_PER_SECOND_OF_TIME = 3.14159265358979323846 / 43200.0;
   // J2000.0: 18h 41m 50.54841s; 2000 January 1, 0h UT1: 6h 39m 52.2707s.
-  EXPECT_NEAR(greenwichSiderealAngle(2451545.0), (18 * 3600 + 41 * 60 + 50.54841) * RADIANS_PER_SECOND_OF_TIME, 1e-9);
-  EXPECT_NEAR(greenwichSiderealAngle(2451544.5), (6 * 3600 + 39 * 60 + 52.2707) * RADIANS_PER_SECOND_OF_TIME, 1e-8);
+  EXPECT_NEAR(greenwichSiderealAngle(2451545.0),
+              (18 * 3600 + 41 * 60 + 50.54841) * RADIANS_PER_SECOND_OF_TIME, 1e-9);
+  EXPECT_NEAR(greenwichSiderealAngle(2451544.5),
+              (6 * 3600 + 39 * 60 + 52.2707) * RADIANS_PER_SECOND_OF_TIME, 1e-8);
   for (double jd = 2433281.5; jd < 2470000.0; jd += 1234.567) {
     const double angle = greenwichSiderealAngle(jd);
     EXPECT_GE(angle, 0.0) << jd;

@@ -11,8 +11,10 @@
 namespace korvel::sgp4 {
 namespace {
 
-const std::string VANGUARD_1 = "1 00005U 58002B   00179.78495062  .00000023  00000-0  28098-4 0  4753";
-const std::string VANGUARD_2 = "2 00005  34.2682 348.7242 1859667 331.7664  19.3264 10.82419157413667";
+const std::string VANGUARD_1 =
+    "1 00005U 58002B   00179.78495062  .00000023  00000-0  28098-4 0  4753";
+const std::string VANGUARD_2 =
+    "2 00005  34.2682 348.7242 1859667 331.7664  19.3264 10.82419157413667";
 const std::string ISS_1 = "1 25544U 98067A   18184.80969102  .00001614  00000-0  31745-4 0  9993";
 const std::string ISS_2 = "2 25544  51.6414 295.8524 0003435 262.6267 204.2868 15.54005638121106";
 
@@ -32,7 +34,8 @@ std::string joined(std::initializer_list<std::string> lines, const std::string& 
 
 TEST(TwoLineElements, FieldsOfASet) {
   std::string problem;
-  const auto set = parseTwoLineElements("VANGUARD 1              ", VANGUARD_1, VANGUARD_2, &problem);
+  const auto set =
+      parseTwoLineElements("VANGUARD 1              ", VANGUARD_1, VANGUARD_2, &problem);
   ASSERT_TRUE(set) << problem;
   EXPECT_EQ(set->name, "VANGUARD 1");
   EXPECT_EQ(set->catalog, "00005");
@@ -62,17 +65,18 @@ TEST(TwoLineElements, FieldForms) {
     double expected;
   };
   const Case cases[] = {
-      {"negative second derivative", edited(ISS_1, 45, "-30915-6"), ISS_2, &TwoLineElements::meanMotionDdot,
-       -0.30915e-6},
+      {"negative second derivative", edited(ISS_1, 45, "-30915-6"), ISS_2,
+       &TwoLineElements::meanMotionDdot, -0.30915e-6},
       {"positive exponent", edited(ISS_1, 54, " 13519+1"), ISS_2, &TwoLineElements::bstar, 1.3519},
-      {"negative drag term", edited(ISS_1, 54, "-13525-3"), ISS_2, &TwoLineElements::bstar, -0.13525e-3},
+      {"negative drag term", edited(ISS_1, 54, "-13525-3"), ISS_2, &TwoLineElements::bstar,
+       -0.13525e-3},
       {"blank drag term", edited(ISS_1, 54, "        "), ISS_2, &TwoLineElements::bstar, 0},
-      {"negative first derivative", edited(ISS_1, 34, "-.00000084"), ISS_2, &TwoLineElements::meanMotionDot,
-       -0.00000084},
-      {"eccentricity with leading blanks", ISS_1, edited(ISS_2, 27, "  03435"), &TwoLineElements::eccentricity,
-       0.0003435},
-      {"inclination without leading blank", ISS_1, edited(ISS_2, 9, "151.6414"), &TwoLineElements::inclination,
-       151.6414},
+      {"negative first derivative", edited(ISS_1, 34, "-.00000084"), ISS_2,
+       &TwoLineElements::meanMotionDot, -0.00000084},
+      {"eccentricity with leading blanks", ISS_1, edited(ISS_2, 27, "  03435"),
+       &TwoLineElements::eccentricity, 0.0003435},
+      {"inclination without leading blank", ISS_1, edited(ISS_2, 9, "151.6414"),
+       &TwoLineElements::inclination, 151.6414},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -84,7 +88,8 @@ TEST(TwoLineElements, FieldForms) {
 }
 
 TEST(TwoLineElements, TwoDigitYears) {
-  const std::pair<const char*, int> cases[] = {{"57", 1957}, {"99", 1999}, {"00", 2000}, {"56", 2056}, {"18", 2018}};
+  const std::pair<const char*, int> cases[] = {
+      {"57", 1957}, {"99", 1999}, {"00", 2000}, {"56", 2056}, {"18", 2018}};
   for (const auto& [digits, year] : cases) {
     const auto set = parseTwoLineElements("", edited(ISS_1, 19, digits), ISS_2);
     ASSERT_TRUE(set) << digits;
@@ -93,8 +98,10 @@ TEST(TwoLineElements, TwoDigitYears) {
 }
 
 TEST(TwoLineElements, EpochJulianDate) {
-  const std::tuple<int, double, double> cases[] = {
-      {2000, 1.5, 2451545.0}, {1957, 1.0, 2435839.5}, {2056, 366.25, 2472363.75}, {2018, 184.80969102, 2458303.30969102}};
+  const std::tuple<int, double, double> cases[] = {{2000, 1.5, 2451545.0},
+                                                   {1957, 1.0, 2435839.5},
+                                                   {2056, 366.25, 2472363.75},
+                                                   {2018, 184.80969102, 2458303.30969102}};
   for (const auto& [year, day, julianDate] : cases) {
     TwoLineElements set;
     set.epochYear = year;
@@ -106,7 +113,7 @@ TEST(TwoLineElements, EpochJulianDate) {
 TEST(TwoLineElements, Checksum) {
   EXPECT_EQ(lineChecksum(VANGUARD_1), 3);
   EXPECT_EQ(lineChecksum(VANGUARD_2), 7);
-  EXPECT_EQ(lineChecksum("1-A-"), 3);  // "-" counts 1, letters nothing
+  EXPECT_EQ(lineChecksum("1-A-"), 3);                          // "-" counts 1, letters nothing
   EXPECT_EQ(lineChecksum(std::string(68, ' ') + "99999"), 0);  // only the first 68 columns
 }
 
@@ -119,23 +126,31 @@ TEST(TwoLineText, FileForms) {
     const char* secondName;
   };
   const Case cases[] = {
-      {"CR LF with names", joined({"VANGUARD 1", VANGUARD_1, VANGUARD_2, "ISS (ZARYA)", ISS_1, ISS_2}, "\r\n"),
+      {"CR LF with names",
+       joined({"VANGUARD 1", VANGUARD_1, VANGUARD_2, "ISS (ZARYA)", ISS_1, ISS_2}, "\r\n"),
        "VANGUARD 1", "ISS (ZARYA)"},
       {"LF without names", joined({VANGUARD_1, VANGUARD_2, ISS_1, ISS_2}, "\n"), "", ""},
-      {"CR alone", joined({"VANGUARD 1", VANGUARD_1, VANGUARD_2, "ISS", ISS_1, ISS_2}, "\r"), "VANGUARD 1", "ISS"},
+      {"CR alone", joined({"VANGUARD 1", VANGUARD_1, VANGUARD_2, "ISS", ISS_1, ISS_2}, "\r"),
+       "VANGUARD 1", "ISS"},
       {"no end after the last line", joined({VANGUARD_1, VANGUARD_2, ISS_1}, "\n") + ISS_2, "", ""},
-      {"byte-order mark", "\xEF\xBB\xBF" + joined({"VANGUARD 1", VANGUARD_1, VANGUARD_2, ISS_1, ISS_2}, "\r\n"),
+      {"byte-order mark",
+       "\xEF\xBB\xBF" + joined({"VANGUARD 1", VANGUARD_1, VANGUARD_2, ISS_1, ISS_2}, "\r\n"),
        "VANGUARD 1", ""},
-      {"name only for the second set", joined({VANGUARD_1, VANGUARD_2, "ISS", ISS_1, ISS_2}, "\n"), "", "ISS"},
+      {"name only for the second set", joined({VANGUARD_1, VANGUARD_2, "ISS", ISS_1, ISS_2}, "\n"),
+       "", "ISS"},
       {"comments and blank lines",
-       joined({"# elements", "", "VANGUARD 1", "# between", VANGUARD_1, VANGUARD_2, "  ", "", ISS_1, ISS_2, "#"}, "\n"),
+       joined({"# elements", "", "VANGUARD 1", "# between", VANGUARD_1, VANGUARD_2, "  ", "", ISS_1,
+               ISS_2, "#"},
+              "\n"),
        "VANGUARD 1", ""},
-      {"three-line names", joined({"0 VANGUARD 1", VANGUARD_1, VANGUARD_2, "0 ISS", ISS_1, ISS_2}, "\n"), "VANGUARD 1",
+      {"three-line names",
+       joined({"0 VANGUARD 1", VANGUARD_1, VANGUARD_2, "0 ISS", ISS_1, ISS_2}, "\n"), "VANGUARD 1",
        "ISS"},
-      {"name starting like line 1", joined({"1 VANGUARD", VANGUARD_1, VANGUARD_2, ISS_1, ISS_2}, "\n"), "1 VANGUARD",
-       ""},
+      {"name starting like line 1",
+       joined({"1 VANGUARD", VANGUARD_1, VANGUARD_2, ISS_1, ISS_2}, "\n"), "1 VANGUARD", ""},
       {"extra columns after 69",
-       joined({VANGUARD_1 + "  ", VANGUARD_2 + "     0.00      4320.0", ISS_1 + " ", ISS_2}, "\n"), "", ""},
+       joined({VANGUARD_1 + "  ", VANGUARD_2 + "     0.00      4320.0", ISS_1 + " ", ISS_2}, "\n"),
+       "", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -160,46 +175,94 @@ TEST(TwoLineText, BrokenSets) {
     const char* reason;
   };
   const Case cases[] = {
-      {"missing line 2", {"VANGUARD 1", VANGUARD_1, "ISS", ISS_1, ISS_2}, 2, "line 1 is not followed by a line 2"},
-      {"missing line 2 without names", {VANGUARD_1, ISS_1, ISS_2}, 1, "line 1 is not followed by a line 2"},
-      {"missing line 1", {"VANGUARD 1", VANGUARD_2, "ISS", ISS_1, ISS_2}, 2, "line 2 has no line 1 before it"},
-      {"swapped lines", {VANGUARD_2, VANGUARD_1, ISS_1, ISS_2}, 1, "line 2 comes before its line 1"},
-      {"short line 1", {VANGUARD_1.substr(0, 60), VANGUARD_2, ISS_1, ISS_2}, 1,
+      {"missing line 2",
+       {"VANGUARD 1", VANGUARD_1, "ISS", ISS_1, ISS_2},
+       2,
+       "line 1 is not followed by a line 2"},
+      {"missing line 2 without names",
+       {VANGUARD_1, ISS_1, ISS_2},
+       1,
+       "line 1 is not followed by a line 2"},
+      {"missing line 1",
+       {"VANGUARD 1", VANGUARD_2, "ISS", ISS_1, ISS_2},
+       2,
+       "line 2 has no line 1 before it"},
+      {"swapped lines",
+       {VANGUARD_2, VANGUARD_1, ISS_1, ISS_2},
+       1,
+       "line 2 comes before its line 1"},
+      {"short line 1",
+       {VANGUARD_1.substr(0, 60), VANGUARD_2, ISS_1, ISS_2},
+       1,
        "line 1 is 60 columns long, at least 68 are needed"},
-      {"short line 2", {"VANGUARD 1", VANGUARD_1, VANGUARD_2.substr(0, 67), ISS_1, ISS_2}, 2,
+      {"short line 2",
+       {"VANGUARD 1", VANGUARD_1, VANGUARD_2.substr(0, 67), ISS_1, ISS_2},
+       2,
        "line 2 is 67 columns long, at least 68 are needed"},
-      {"wrong checksum", {"VANGUARD 1", VANGUARD_1, VANGUARD_2.substr(0, 68) + "4", ISS_1, ISS_2}, 2,
+      {"wrong checksum",
+       {"VANGUARD 1", VANGUARD_1, VANGUARD_2.substr(0, 68) + "4", ISS_1, ISS_2},
+       2,
        "checksum of line 2 is 7, column 69 says 4"},
-      {"checksum not a digit", {VANGUARD_1.substr(0, 68) + "x", VANGUARD_2, ISS_1, ISS_2}, 1,
+      {"checksum not a digit",
+       {VANGUARD_1.substr(0, 68) + "x", VANGUARD_2, ISS_1, ISS_2},
+       1,
        "column 69 of line 1 is \"x\", not a checksum digit"},
-      {"another catalogue number on line 2", {VANGUARD_1, edited(VANGUARD_2, 3, "00006"), ISS_1, ISS_2}, 1,
+      {"another catalogue number on line 2",
+       {VANGUARD_1, edited(VANGUARD_2, 3, "00006"), ISS_1, ISS_2},
+       1,
        "line 2 is for catalogue number 00006, line 1 for 00005"},
-      {"mean motion 0", {VANGUARD_1, edited(VANGUARD_2, 53, " 0.00000000"), ISS_1, ISS_2}, 1,
+      {"mean motion 0",
+       {VANGUARD_1, edited(VANGUARD_2, 53, " 0.00000000"), ISS_1, ISS_2},
+       1,
        "mean motion 0.00000000 rev/day is not above 0 and below 20"},
-      {"mean motion 20", {VANGUARD_1, edited(VANGUARD_2, 53, "20.00000000"), ISS_1, ISS_2}, 1,
+      {"mean motion 20",
+       {VANGUARD_1, edited(VANGUARD_2, 53, "20.00000000"), ISS_1, ISS_2},
+       1,
        "mean motion 20.00000000 rev/day is not above 0 and below 20"},
-      {"letter in the inclination", {VANGUARD_1, edited(VANGUARD_2, 9, " 34.2b82"), ISS_1, ISS_2}, 1,
+      {"letter in the inclination",
+       {VANGUARD_1, edited(VANGUARD_2, 9, " 34.2b82"), ISS_1, ISS_2},
+       1,
        "inclination (line 2, columns 9-16) is not a number: \" 34.2b82\""},
-      {"letter in the epoch", {edited(VANGUARD_1, 21, "179.7849506O"), VANGUARD_2, ISS_1, ISS_2}, 1,
+      {"letter in the epoch",
+       {edited(VANGUARD_1, 21, "179.7849506O"), VANGUARD_2, ISS_1, ISS_2},
+       1,
        "epoch day (line 1, columns 21-32) is not a number: \"179.7849506O\""},
-      {"letter in the drag term", {edited(VANGUARD_1, 54, " 2809B-4"), VANGUARD_2, ISS_1, ISS_2}, 1,
+      {"letter in the drag term",
+       {edited(VANGUARD_1, 54, " 2809B-4"), VANGUARD_2, ISS_1, ISS_2},
+       1,
        "drag term (line 1, columns 54-61) is not a number: \" 2809B-4\""},
-      {"letter in the eccentricity", {VANGUARD_1, edited(VANGUARD_2, 27, "18596O7"), ISS_1, ISS_2}, 1,
+      {"letter in the eccentricity",
+       {VANGUARD_1, edited(VANGUARD_2, 27, "18596O7"), ISS_1, ISS_2},
+       1,
        "eccentricity (line 2, columns 27-33) is not a number: \"18596O7\""},
-      {"two points in the mean motion", {VANGUARD_1, edited(VANGUARD_2, 53, "10.8241.157"), ISS_1, ISS_2}, 1,
+      {"two points in the mean motion",
+       {VANGUARD_1, edited(VANGUARD_2, 53, "10.8241.157"), ISS_1, ISS_2},
+       1,
        "mean motion (line 2, columns 53-63) is not a number: \"10.8241.157\""},
-      {"exponent in a decimal field", {VANGUARD_1, edited(VANGUARD_2, 35, " 3.31e+2"), ISS_1, ISS_2}, 1,
+      {"exponent in a decimal field",
+       {VANGUARD_1, edited(VANGUARD_2, 35, " 3.31e+2"), ISS_1, ISS_2},
+       1,
        "argument of perigee (line 2, columns 35-42) is not a number: \" 3.31e+2\""},
-      {"epoch day 0", {edited(VANGUARD_1, 21, "000.78495062"), VANGUARD_2, ISS_1, ISS_2}, 1,
+      {"epoch day 0",
+       {edited(VANGUARD_1, 21, "000.78495062"), VANGUARD_2, ISS_1, ISS_2},
+       1,
        "epoch day 000.78495062 is not a day of the year"},
-      {"inclination above 180", {VANGUARD_1, edited(VANGUARD_2, 9, "234.2682"), ISS_1, ISS_2}, 1,
+      {"inclination above 180",
+       {VANGUARD_1, edited(VANGUARD_2, 9, "234.2682"), ISS_1, ISS_2},
+       1,
        "inclination 234.2682 degrees is outside 0 to 180"},
-      {"negative mean anomaly", {VANGUARD_1, edited(VANGUARD_2, 44, "-19.3264"), ISS_1, ISS_2}, 1,
+      {"negative mean anomaly",
+       {VANGUARD_1, edited(VANGUARD_2, 44, "-19.3264"), ISS_1, ISS_2},
+       1,
        "mean anomaly -19.3264 degrees is outside 0 to 360"},
-      {"blank catalogue number", {edited(VANGUARD_1, 3, "     "), edited(VANGUARD_2, 3, "     "), ISS_1, ISS_2}, 1,
+      {"blank catalogue number",
+       {edited(VANGUARD_1, 3, "     "), edited(VANGUARD_2, 3, "     "), ISS_1, ISS_2},
+       1,
        "columns 3-7 of line 1 hold no catalogue number"},
-      {"letter in the catalogue number", {edited(VANGUARD_1, 3, "0O005"), edited(VANGUARD_2, 3, "0O005"), ISS_1, ISS_2},
-       1, "catalogue number \"0O005\" of line 1 is not a number"},
+      {"letter in the catalogue number",
+       {edited(VANGUARD_1, 3, "0O005"), edited(VANGUARD_2, 3, "0O005"), ISS_1, ISS_2},
+       1,
+       "catalogue number \"0O005\" of line 1 is not a number"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -233,7 +296,8 @@ TEST(TwoLineText, VerificationFile) {
   EXPECT_EQ(read.sets.back().catalog, "20413");
   EXPECT_EQ(read.sets.back().epochYear, 2005);
   ASSERT_EQ(read.warnings.size(), 3u);
-  for (const TwoLineWarning& w : read.warnings) EXPECT_NE(w.reason.find("checksum of line"), std::string::npos);
+  for (const TwoLineWarning& w : read.warnings)
+    EXPECT_NE(w.reason.find("checksum of line"), std::string::npos);
   EXPECT_EQ(read.warnings[0].reason, "checksum of line 1 is 2, column 69 says 4");
 }
 

@@ -28,7 +28,7 @@ struct Case {
   std::string catalog;
   TwoLineElements set;
   double start = 0, stop = 0, step = 0;  // the run asked for, minutes from epoch
-  std::vector<Row> rows;                  // what the reference run printed
+  std::vector<Row> rows;                 // what the reference run printed
 };
 
 std::vector<std::string> linesOf(const std::string& path) {
@@ -79,7 +79,8 @@ void addReferenceRows(std::vector<Case>& cases) {
     std::istringstream fields(line);
     Row row;
     auto& [r, v] = row.state;
-    if (current && fields >> row.minutes >> r[0] >> r[1] >> r[2] >> v[0] >> v[1] >> v[2]) current->rows.push_back(row);
+    if (current && fields >> row.minutes >> r[0] >> r[1] >> r[2] >> v[0] >> v[1] >> v[2])
+      current->rows.push_back(row);
   }
   EXPECT_EQ(index, cases.size());
 }
@@ -115,8 +116,9 @@ struct Failure {
   Status status;
 };
 const Failure FAILURES[] = {
-    {"22312", Status::MeanEccentricity}, {"28350", Status::MeanEccentricity}, {"28872", Status::Decayed},
-    {"29141", Status::Decayed},          {"33333", Status::SemiLatusRectum},  {"33334", Status::PerturbedEccentricity},
+    {"22312", Status::MeanEccentricity}, {"28350", Status::MeanEccentricity},
+    {"28872", Status::Decayed},          {"29141", Status::Decayed},
+    {"33333", Status::SemiLatusRectum},  {"33334", Status::PerturbedEccentricity},
     {"20413", Status::Decayed},  // the second run of 20413, years after its epoch
 };
 
@@ -170,10 +172,10 @@ TEST(Verification, EveryCaseAtEveryListedTime) {
     }
   }
   EXPECT_EQ(failingCases, std::size(FAILURES));
-  std::printf("near earth: largest differences %.3g km (%s), %.3g km/s\n", nearEarth.position, nearEarth.where.c_str(),
-              nearEarth.velocity);
-  std::printf("deep space: largest differences %.3g km (%s), %.3g km/s\n", deepSpace.position, deepSpace.where.c_str(),
-              deepSpace.velocity);
+  std::printf("near earth: largest differences %.3g km (%s), %.3g km/s\n", nearEarth.position,
+              nearEarth.where.c_str(), nearEarth.velocity);
+  std::printf("deep space: largest differences %.3g km (%s), %.3g km/s\n", deepSpace.position,
+              deepSpace.where.c_str(), deepSpace.velocity);
 }
 
 }  // namespace

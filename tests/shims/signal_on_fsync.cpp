@@ -17,6 +17,7 @@ extern "C" int fsync(int fd) {
   std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
   const ssize_t n = readlink(link, target, sizeof target - 1);
   const char* signo = std::getenv("KORVEL_SIGNAL_ON_FSYNC");
-  if (n > 4 && signo && std::strncmp(target + n - 4, ".tmp", 4) == 0) kill(getpid(), std::atoi(signo));
+  if (n > 4 && signo && std::strncmp(target + n - 4, ".tmp", 4) == 0)
+    kill(getpid(), std::atoi(signo));
   return next ? next(fd) : 0;
 }

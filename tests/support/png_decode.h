@@ -42,7 +42,8 @@ inline DecodedPng decodePng(std::FILE* in) {
   d.hasPhysicalSize =
       png_get_pHYs(png, info, &d.pixelsPerUnitX, &d.pixelsPerUnitY, &d.unit) & PNG_INFO_pHYs;
   d.indices.resize(static_cast<std::size_t>(d.width) * d.height);
-  for (png_uint_32 y = 0; y < d.height; ++y) png_read_row(png, d.indices.data() + y * d.width, nullptr);
+  for (png_uint_32 y = 0; y < d.height; ++y)
+    png_read_row(png, d.indices.data() + y * d.width, nullptr);
   png_read_end(png, nullptr);
   png_destroy_read_struct(&png, &info, nullptr);
   return d;

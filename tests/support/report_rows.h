@@ -61,9 +61,15 @@ inline bool cutReportRow(const std::string& line, ScreenRow& r) {
   if ((signal[0] != '-' && signal[0] != ' ') ||
       signal.find_first_not_of("0123456789.", 1) != std::string::npos)
     return false;
-  r = {line.substr(0, 5),  dayTime,           line.substr(21, 3),
-       line.substr(26, 4), line.substr(32, 4), line.substr(39, 3),
-       line.substr(44, 4), line.substr(50, 4), signal};
+  r = {line.substr(0, 5),
+       dayTime,
+       line.substr(21, 3),
+       line.substr(26, 4),
+       line.substr(32, 4),
+       line.substr(39, 3),
+       line.substr(44, 4),
+       line.substr(50, 4),
+       signal};
   return true;
 }
 

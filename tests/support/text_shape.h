@@ -11,7 +11,7 @@ inline bool hasShape(std::string_view text, std::string_view shape) {
   if (text.size() != shape.size()) return false;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
-    if (shape[i] == '9' ? !std::isdigit(c)
+    if (shape[i] == '9'   ? !std::isdigit(c)
         : shape[i] == 'F' ? !(std::isdigit(c) || (c >= 'A' && c <= 'F'))
                           : text[i] != shape[i])
       return false;

@@ -13,10 +13,14 @@
 
 namespace korvel::testing {
 
-inline const std::string ISS_1 = "1 25544U 98067A   18184.80969102  .00001614  00000-0  31745-4 0  9993";
-inline const std::string ISS_2 = "2 25544  51.6414 295.8524 0003435 262.6267 204.2868 15.54005638121106";
-inline const std::string ISS_1_OLDER = "1 25544U 98067A   18135.61844383  .00002728  00000-0  48567-4 0  9998";
-inline const std::string ISS_2_OLDER = "2 25544  51.6402 181.0633 0004018  88.8954  22.2246 15.54059185113452";
+inline const std::string ISS_1 =
+    "1 25544U 98067A   18184.80969102  .00001614  00000-0  31745-4 0  9993";
+inline const std::string ISS_2 =
+    "2 25544  51.6414 295.8524 0003435 262.6267 204.2868 15.54005638121106";
+inline const std::string ISS_1_OLDER =
+    "1 25544U 98067A   18135.61844383  .00002728  00000-0  48567-4 0  9998";
+inline const std::string ISS_2_OLDER =
+    "2 25544  51.6402 181.0633 0004018  88.8954  22.2246 15.54059185113452";
 
 inline std::string crlf(std::initializer_list<std::string> lines) {
   std::string text;
@@ -38,7 +42,8 @@ inline ElementTable issTable() {
 // Runs the import over `table` with the file bytes under `fileName`, the
 // prompt answered with `answer`, and the save declined.
 inline void importFile(Workspace& w, ElementTable& table, const std::string& fileName,
-                const std::string& bytes, const std::string& answer, const std::string& objectName = "ISS  ") {
+                       const std::string& bytes, const std::string& answer,
+                       const std::string& objectName = "ISS  ") {
   Workspace::writeFile(fileName, bytes);
   w.answer(answer, "N");
   importTwoLineFile(w.pc, table, std::max(table.count, 1), objectName);

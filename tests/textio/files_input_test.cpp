@@ -46,13 +46,21 @@ TEST(ReadLine, LineEnds) {
       {"last line without end", "one\r\ntwo", {"one", "two"}},
       {"NUL dropped", "a\0b\r\n"s, {"ab"}},
       {"Ctrl-Z ends the file", "one\r\ntw\x1ao\r\nthree\r\n", {"one", "tw"}},
-      {"Ctrl-Z first", "\x1a" "abc", {}},
+      {"Ctrl-Z first",
+       "\x1a"
+       "abc",
+       {}},
       {"commas and quotes plain", "\"a\",b\r\n", {"\"a\",b"}},
       {"no length limit", std::string(100000, 'x') + "\r\n", {std::string(100000, 'x')}},
       {"empty file", "", {}},
       {"byte-order mark skipped", "\xEF\xBB\xBFone\r\ntwo\r\n", {"one", "two"}},
       {"byte-order mark alone", "\xEF\xBB\xBF", {}},
-      {"byte-order mark only at the start", "a\r\n\xEF\xBB\xBF" "b", {"a", "\xEF\xBB\xBF" "b"}},
+      {"byte-order mark only at the start",
+       "a\r\n\xEF\xBB\xBF"
+       "b",
+       {"a",
+        "\xEF\xBB\xBF"
+        "b"}},
       {"part of a byte-order mark stays", "\xEF\xBBx\r\n", {"\xEF\xBBx"}},
   };
   for (const LineCase& c : cases) {
@@ -81,7 +89,8 @@ TEST_F(Files, ReadsAcrossChunksAsFromMemory) {
       {"Ctrl-Z first of a chunk", filler + "y\x1arest\r\n"},
       {"NUL at a chunk end", filler + std::string(1, '\0') + "z\r\n"},
       {"byte-order mark before many chunks", "\xEF\xBB\xBF" + std::string(3 * CHUNK, 'a') + "\rb"},
-      {"many short lines", [] {
+      {"many short lines",
+       [] {
          std::string text;
          for (int i = 0; i < 20000; ++i) text += "1 25544U " + std::to_string(i) + "\r\n";
          return text;

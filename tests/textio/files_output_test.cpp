@@ -83,7 +83,8 @@ TEST_F(Files, ReplacementAppearsOnlyAtClose) {
   closeOutput(f);
   EXPECT_EQ(contents("KORVEL.ORB"), "new\r\n");
   // The replacement keeps the old file's permissions.
-  EXPECT_EQ(std::filesystem::status(path("KORVEL.ORB")).permissions(), std::filesystem::perms(0640));
+  EXPECT_EQ(std::filesystem::status(path("KORVEL.ORB")).permissions(),
+            std::filesystem::perms(0640));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
 }
 

@@ -59,12 +59,11 @@ TEST(PrintLayout, TabOnTheConsole) {
     int column, n;
     int row, columnAfter;
   } cases[] = {
-      {1, 10, 1, 10}, {10, 10, 1, 10},  // already there: nothing written
-      {12, 10, 2, 10},                  // passed: new line first
-      {5, 0, 2, 1},   {5, -3, 2, 1},    // below 1 counts as 1
-      {1, 80, 1, 80}, {3, 85, 1, 5},    // modulo the line width
-      {10, 85, 2, 5},
-      {81, 5, 2, 5},
+      {1, 10, 1, 10},  {10, 10, 1, 10},  // already there: nothing written
+      {12, 10, 2, 10},                   // passed: new line first
+      {5, 0, 2, 1},    {5, -3, 2, 1},    // below 1 counts as 1
+      {1, 80, 1, 80},  {3, 85, 1, 5},    // modulo the line width
+      {10, 85, 2, 5},  {81, 5, 2, 5},
   };
   for (const auto& c : cases) {
     Pc pc;
@@ -90,8 +89,8 @@ TEST(PrintLayout, EndLineAndRawWritingOnTheConsole) {
 }
 
 TEST(PrintLayout, RecordText) {
-  EXPECT_EQ(recordText({std::string("OBJECT"), std::string("DAY/TIME"), single(12.5f), single(-3.25f),
-                        single(0.5f)}),
+  EXPECT_EQ(recordText({std::string("OBJECT"), std::string("DAY/TIME"), single(12.5f),
+                        single(-3.25f), single(0.5f)}),
             "\"OBJECT\",\"DAY/TIME\",12.5,-3.25,.5");
   EXPECT_EQ(recordText({std::string("say \"hi\""), dbl(1.0 / 3.0), single(0.0f)}),
             "\"say \"hi\"\",.3333333333333333,0");
@@ -107,9 +106,9 @@ TEST_F(PrintLayoutFile, FileSinkHasNoLineWidth) {
   printItem(out, std::string(78, 'a'));
   printNumber(out, 12.5f);  // no line end in a file
   EXPECT_EQ(sinkColumn(out), 85);
-  tabTo(out, 90);          // no modulo
+  tabTo(out, 90);  // no modulo
   EXPECT_EQ(sinkColumn(out), 90);
-  tabTo(out, 3);           // passed: CR LF, then blanks
+  tabTo(out, 3);  // passed: CR LF, then blanks
   EXPECT_EQ(sinkColumn(out), 3);
   writeRaw(out, "\x01\t\n\r");  // control characters leave the column
   EXPECT_EQ(sinkColumn(out), 3);
@@ -117,8 +116,8 @@ TEST_F(PrintLayoutFile, FileSinkHasNoLineWidth) {
   EXPECT_EQ(sinkColumn(out), 1);
   writeRecord(out, {std::string("OBJECT"), single(-3.25f)});
   closeOutput(file);
-  EXPECT_EQ(contents("KORVEL.OUT"), std::string(78, 'a') + " 12.5 " + std::string(5, ' ') + "\r\n  \x01\t\n\r\r\n" +
-                                        "\"OBJECT\",-3.25\r\n");
+  EXPECT_EQ(contents("KORVEL.OUT"), std::string(78, 'a') + " 12.5 " + std::string(5, ' ') +
+                                        "\r\n  \x01\t\n\r\r\n" + "\"OBJECT\",-3.25\r\n");
 }
 
 }  // namespace

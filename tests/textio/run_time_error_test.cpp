@@ -48,7 +48,8 @@ TEST(RunTimeError, ReportDropsTypedKeysAndAwaitsOne) {
   writeText(pc.screen, "Loading");
   reportRunTimeError(pc, {"Input past end of file", "0001:0002"});
   EXPECT_EQ(rowText(pc.screen, 1), "Loading");
-  EXPECT_EQ(rowText(pc.screen, 2), "Input past end of file in module KORVEL   at address 0001:0002");
+  EXPECT_EQ(rowText(pc.screen, 2),
+            "Input past end of file in module KORVEL   at address 0001:0002");
   EXPECT_EQ(rowText(pc.screen, 3), "Hit any key to return to system");
   EXPECT_EQ(device.answers.size(), 1u);  // one key awaited
 }

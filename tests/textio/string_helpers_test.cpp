@@ -53,9 +53,8 @@ TEST(StringHelpers, CompareIsUnsignedBytewise) {
 
 TEST(StringHelpers, ErrorsAreIllegalFunctionCall) {
   const std::function<void()> calls[] = {
-      [] { blanks(-1); },        [] { left("abc", -1); },
-      [] { right("abc", -1); },  [] { middle("abc", 0, 1); },
-      [] { middle("abc", 1, -1); },
+      [] { blanks(-1); },          [] { left("abc", -1); },      [] { right("abc", -1); },
+      [] { middle("abc", 0, 1); }, [] { middle("abc", 1, -1); },
   };
   for (const auto& call : calls) {
     try {

@@ -60,9 +60,7 @@ class WindowDevice final : public korvel::Device {
     version_ = screen.version;
     if (static_cast<double>(*timeOffset) > windowDays) korvel::typeText(keys, "q");
   }
-  void waitForKey(korvel::KeyQueue&, const korvel::Screen&) override {
-    throw korvel::EndOfInput{};
-  }
+  void waitForKey(korvel::KeyQueue&, const korvel::Screen&) override { throw korvel::EndOfInput{}; }
 
  private:
   bool watching_ = false;

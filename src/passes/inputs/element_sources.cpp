@@ -9,9 +9,9 @@
 
 #include "elements/element_file.h"
 #include "geo/calendar.h"
+#include "passes/inputs/two_line_pieces.h"
 #include "passes/search/parallel_for.h"
 #include "text/printable_text.h"
-#include "passes/inputs/two_line_pieces.h"
 #include "textio/files.h"
 #include "textio/pc.h"
 #include "textio/run_time_error.h"

@@ -42,7 +42,8 @@ struct TableReader {
     for (auto&& [key, value] : table) {
       bool known = false;
       for (std::string_view a : allowed) known = known || key.str() == a;
-      if (!known) return fail(lineOf(key.source()), "unknown key " + quoted(key.str()) + " in " + where);
+      if (!known)
+        return fail(lineOf(key.source()), "unknown key " + quoted(key.str()) + " in " + where);
     }
     return true;
   }
@@ -141,8 +142,8 @@ bool readTransmitter(const toml::table& t, StationSettings& s, std::optional<Pro
     const std::optional<double> a = at(0), b = at(1);
     if (!a || !b || *a < 0 || *a > 360 || *b < 0 || *b > 360 ||
         std::fabs(std::fabs(*a - *b) - 180) > 1e-9)
-      return r.fail(lineOf(azimuths->source()), "'azimuths' in " + r.where +
-                                                    " is not two azimuths 180 degrees apart");
+      return r.fail(lineOf(azimuths->source()),
+                    "'azimuths' in " + r.where + " is not two azimuths 180 degrees apart");
     tx.plane.azimuth = std::min(*a, *b);
     tx.plane.minimumElevation = r.number("min_elevation", -90, 90, false).value_or(0);
   } else if (*kind == "sector") {
@@ -168,8 +169,8 @@ bool readTransmitter(const toml::table& t, StationSettings& s, std::optional<Pro
 
 bool readTop(const toml::table& top, StationSettings& s, std::optional<Problem>& problem) {
   TableReader r{top, "the top level", problem};
-  if (!r.onlyKeys({"observer", "default_transmitter", "elements", "min_elevation", "model",
-                   "transmitter"}))
+  if (!r.onlyKeys(
+          {"observer", "default_transmitter", "elements", "min_elevation", "model", "transmitter"}))
     return false;
   if (const toml::node* n = top.get("observer")) {
     if (!n->is_table()) return r.fail(lineOf(n->source()), "'observer' is not a table");
@@ -184,8 +185,9 @@ bool readTop(const toml::table& top, StationSettings& s, std::optional<Problem>&
   }
   s.transmitter = r.text("default_transmitter", false);
   if (s.transmitter && !findTransmitter(*s.transmitter, s.transmitters))
-    return r.fail(lineOf(top.get("default_transmitter")->source()),
-                  "'default_transmitter': " + quoted(*s.transmitter) + " is not a known transmitter");
+    return r.fail(
+        lineOf(top.get("default_transmitter")->source()),
+        "'default_transmitter': " + quoted(*s.transmitter) + " is not a known transmitter");
   s.minimumElevation = r.number("min_elevation", -90, 90, false);
   if (const auto model = r.text("model", false)) {
     if (*model != "sgp4" && *model != "korvel")
@@ -225,8 +227,8 @@ StationRead parseStationText(std::string_view text, const std::string& path) {
     }
     read.settings = std::move(settings);
   } catch (const toml::parse_error& e) {
-    read.error = name + ":" + std::to_string(lineOf(e.source())) + ": " +
-                 printable(e.description());
+    read.error =
+        name + ":" + std::to_string(lineOf(e.source())) + ": " + printable(e.description());
   }
   return read;
 }

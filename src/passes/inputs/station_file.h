@@ -17,7 +17,7 @@ namespace korvel::passes {
 
 struct StationSettings {
   std::optional<GeodeticSite> observer;
-  std::string observerName;              // may be empty
+  std::string observerName;                // may be empty
   std::optional<std::string> transmitter;  // the default transmitter's name
   std::vector<std::string> elementFiles;   // empty: none named
   std::optional<double> minimumElevation;  // degrees
@@ -43,7 +43,6 @@ StationRead parseStationText(std::string_view text, const std::string& path);
 std::string stationText(const StationSettings& settings);
 // Replaces the file atomically, creating its directory; false with the
 // reason in `error` when it cannot be written.
-bool writeStationFile(const std::string& path, const StationSettings& settings,
-                      std::string& error);
+bool writeStationFile(const std::string& path, const StationSettings& settings, std::string& error);
 
 }  // namespace korvel::passes

@@ -38,11 +38,10 @@ std::string quotedText(std::string_view text) {
 }
 
 std::string transmitterText(const Transmitter& t) {
-  std::string text = "\n[[transmitter]]\nname = " + quotedText(t.name) +
-                     "\nlatitude = " + number(t.site.latitude) +
-                     "\nlongitude = " + number(t.site.longitude) +
-                     "\nheight = " + number(t.site.height) +
-                     "\nfrequency_hz = " + number(t.frequencyHz) + "\n";
+  std::string text =
+      "\n[[transmitter]]\nname = " + quotedText(t.name) +
+      "\nlatitude = " + number(t.site.latitude) + "\nlongitude = " + number(t.site.longitude) +
+      "\nheight = " + number(t.site.height) + "\nfrequency_hz = " + number(t.frequencyHz) + "\n";
   if (t.kind == GeometryKind::Plane) {
     double other = t.plane.azimuth + 180;
     if (other > 360) other -= 360;

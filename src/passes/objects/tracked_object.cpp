@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "orbit/propagation.h"
 #include "geo/calendar.h"
 #include "geo/earth_frame.h"
+#include "orbit/propagation.h"
 
 namespace korvel::passes {
 

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "orbit/element_set.h"
 #include "geo/geodesy.h"
+#include "orbit/element_set.h"
 #include "sgp4/sgp4.h"
 #include "sgp4/two_line_elements.h"
 

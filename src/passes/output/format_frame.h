@@ -35,8 +35,7 @@ std::string tableLine(const OutputStream& stream, const TableColumns& columns,
 // The title line (ending in a newline), the searched interval, a blank line
 // and the two heading lines of the columns, the times headed `timeHeadings`.
 std::string tableHeaderText(const OutputStream& stream, const TableColumns& columns,
-                            const std::string& title,
-                            const std::vector<std::string>& timeHeadings);
+                            const std::string& title, const std::vector<std::string>& timeHeadings);
 // "216.980030": a frequency in MHz to the hertz.
 std::string megahertzText(long long hertz);
 
@@ -69,8 +68,8 @@ std::string frameBeginText(const OutputStream& stream, const RowFormat<Row>& for
 }
 
 template <class Row>
-std::string frameRowText(const OutputStream& stream, const RowFormat<Row>& format,
-                         const Row& row, std::size_t index) {
+std::string frameRowText(const OutputStream& stream, const RowFormat<Row>& format, const Row& row,
+                         std::size_t index) {
   switch (stream.format) {
     case OutputFormat::Table:
       return format.tableRow(stream, row);

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "passes/inputs/time_text.h"
 #include "passes/output/format_frame.h"
 #include "text/printable_text.h"
-#include "passes/inputs/time_text.h"
 
 namespace korvel::passes {
 
@@ -106,7 +106,9 @@ std::string rowText(const OutputStream& s, const OutputRow& row, std::size_t ind
   return frameRowText(s, FORMAT, row, index);
 }
 
-std::string endText(const OutputStream& s, std::size_t rows) { return frameEndText(s, FORMAT, rows); }
+std::string endText(const OutputStream& s, std::size_t rows) {
+  return frameEndText(s, FORMAT, rows);
+}
 
 std::string padded(std::string_view text, std::size_t width, bool right) {
   const std::size_t shown = displayWidth(text);

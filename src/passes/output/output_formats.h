@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "geo/geodesy.h"
-#include "passes/search/object_search.h"
 #include "passes/inputs/time_text.h"
 #include "passes/objects/tracked_object.h"
+#include "passes/search/object_search.h"
 
 namespace korvel::passes {
 

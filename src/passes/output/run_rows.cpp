@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <functional>
 
-#include "passes/search/parallel_for.h"
 #include "passes/output/track_formats.h"
 #include "passes/output/track_series.h"
 #include "passes/output/window_formats.h"
+#include "passes/search/parallel_for.h"
 
 namespace korvel::passes {
 

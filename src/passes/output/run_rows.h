@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "passes/objects/tracked_object.h"
 #include "passes/output/output_formats.h"
 #include "passes/search/parallel_search.h"
-#include "passes/objects/tracked_object.h"
 
 namespace korvel::passes {
 

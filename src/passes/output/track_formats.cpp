@@ -3,9 +3,9 @@
 #include <cmath>
 #include <vector>
 
+#include "passes/inputs/time_text.h"
 #include "passes/output/format_frame.h"
 #include "text/printable_text.h"
-#include "passes/inputs/time_text.h"
 
 namespace korvel::passes {
 
@@ -16,7 +16,7 @@ constexpr std::string_view CSV_HEADER =
 constexpr std::size_t TIME_WIDTHS[] = {27};  // date, time and zone
 
 constexpr NumberColumn NUMBER_COLUMNS[] = {
-    {"Doppler", "Hz", 7}, {"Tune to", "MHz", 10}, {"Signal", "dB", 6},
+    {"Doppler", "Hz", 7},  {"Tune to", "MHz", 10}, {"Signal", "dB", 6},
     {"Your az", "deg", 7}, {"Your el", "deg", 7},
 };
 constexpr TableColumns COLUMNS{TIME_WIDTHS, NUMBER_COLUMNS};
@@ -30,23 +30,26 @@ std::string tableHeader(const OutputStream& s) {
 }
 
 std::string tableRow(const OutputStream& s, const TrackRow& r) {
-  return tableLine(s, COLUMNS, {tableTimeText(r.time, s.zone)}, printable(r.catalog),
-                   printable(r.name),
-                   {std::to_string(r.dopplerHz), megahertzText(r.rxFrequencyHz),
-                    fixed(r.signalDb, 1), azimuthText(r.observer.azimuth),
-                    fixed(r.observer.elevation, 2)});
+  return tableLine(
+      s, COLUMNS, {tableTimeText(r.time, s.zone)}, printable(r.catalog), printable(r.name),
+      {std::to_string(r.dopplerHz), megahertzText(r.rxFrequencyHz), fixed(r.signalDb, 1),
+       azimuthText(r.observer.azimuth), fixed(r.observer.elevation, 2)});
 }
 
 std::vector<std::string> values(const OutputStream&, const TrackRow& r, QuoteText quote) {
-  return {quote(utcText(r.time)),        quote(r.catalog),
-          quote(r.name),                 quote(r.transmitter),
-          std::to_string(r.dopplerHz),   std::to_string(r.rxFrequencyHz),
-          fixed(r.signalDb, 1),          azimuthText(r.observer.azimuth),
+  return {quote(utcText(r.time)),
+          quote(r.catalog),
+          quote(r.name),
+          quote(r.transmitter),
+          std::to_string(r.dopplerHz),
+          std::to_string(r.rxFrequencyHz),
+          fixed(r.signalDb, 1),
+          azimuthText(r.observer.azimuth),
           fixed(r.observer.elevation, 2)};
 }
 
-constexpr RowFormat<TrackRow> FORMAT{CSV_HEADER, "No moments in the beam.\n", tableHeader,
-                                     tableRow, values};
+constexpr RowFormat<TrackRow> FORMAT{CSV_HEADER, "No moments in the beam.\n", tableHeader, tableRow,
+                                     values};
 
 }  // namespace
 

@@ -4,10 +4,10 @@
 #include <cstddef>
 #include <string>
 
-#include "passes/output/output_formats.h"
-#include "passes/output/track_series.h"
 #include "passes/objects/tracked_object.h"
 #include "passes/objects/transmitter.h"
+#include "passes/output/output_formats.h"
+#include "passes/output/track_series.h"
 
 namespace korvel::passes {
 

@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <vector>
 
-#include "passes/search/object_search.h"
 #include "passes/objects/tracked_object.h"
+#include "passes/search/object_search.h"
 
 namespace korvel::passes {
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "geo/calendar.h"
+#include "passes/inputs/time_text.h"
 #include "passes/output/format_frame.h"
 #include "text/printable_text.h"
-#include "passes/inputs/time_text.h"
 
 namespace korvel::passes {
 
@@ -26,10 +26,9 @@ constexpr std::size_t TIME_WIDTHS[] = {
 
 // The numeric columns after the name, each right-aligned.
 constexpr NumberColumn NUMBER_COLUMNS[] = {
-    {"Tx az", "deg", 6},   {"Tx el", "deg", 5},     {"Tx km", "km", 8},
-    {"Your az", "deg", 7}, {"Your el", "deg", 7},   {"Your km", "km", 8},
-    {"Signal", "dB", 6},   {"Doppler", "start", 7}, {"Doppler", "peak", 7},
-    {"Doppler", "end", 7}, {"Tune to", "MHz", 10},
+    {"Tx az", "deg", 6},    {"Tx el", "deg", 5},   {"Tx km", "km", 8},     {"Your az", "deg", 7},
+    {"Your el", "deg", 7},  {"Your km", "km", 8},  {"Signal", "dB", 6},    {"Doppler", "start", 7},
+    {"Doppler", "peak", 7}, {"Doppler", "end", 7}, {"Tune to", "MHz", 10},
 };
 constexpr TableColumns COLUMNS{TIME_WIDTHS, NUMBER_COLUMNS};
 
@@ -52,8 +51,7 @@ std::string timeOfDayText(double t, double since, const LocalZone& zone) {
 std::string tableHeader(const OutputStream& s) {
   char cut[48];
   std::snprintf(cut, sizeof cut, "%.1f", s.title.minimumElevation);
-  const std::string who =
-      s.observerName.empty() ? "" : printable(s.observerName) + ", ";
+  const std::string who = s.observerName.empty() ? "" : printable(s.observerName) + ", ";
   return tableHeaderText(s, COLUMNS,
                          "Illumination windows of " + printable(s.transmitter) + " seen from " +
                              who + siteText(s.title.observer) + " (your elevation above " + cut +

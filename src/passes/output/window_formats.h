@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <string>
 
-#include "passes/search/object_search.h"
-#include "passes/output/output_formats.h"
 #include "passes/objects/tracked_object.h"
+#include "passes/output/output_formats.h"
+#include "passes/search/object_search.h"
 
 namespace korvel::passes {
 

@@ -26,10 +26,10 @@ constexpr std::array<std::uint32_t, CURVE_FAMILIES> HUES = {
     0xFF9030, 0x9080FF, 0xC0FF40, 0xFF80A0, 0x40A0FF, 0xE0E080,
 };
 
-constexpr double ROW_STEPS[] = {0.1, 0.2, 0.25, 0.5, 1,   2,    5,    10,    15,    20,   30,
+constexpr double ROW_STEPS[] = {0.1, 0.2, 0.25, 0.5, 1,   2,    5,    10,   15,    20,    30,
                                 60,  120, 300,  600, 900, 1800, 3600, 7200, 14400, 43200, 86400};
 constexpr double GRID_MINUTES[] = {1, 2, 5, 10, 15, 30, 60, 120, 180, 360, 720, 1440, 2880, 10080};
-constexpr double TICK_STEPS[] = {100,  200,  250,  500,   1000,  2000,  2500,
+constexpr double TICK_STEPS[] = {100,  200,   250,   500,   1000,  2000,  2500,
                                  5000, 10000, 20000, 25000, 50000, 100000};
 
 std::uint32_t scaled(std::uint32_t rgb, double factor) {
@@ -44,8 +44,7 @@ std::vector<std::uint32_t> palette() {
   std::copy(FIXED.begin(), FIXED.end(), colours.begin());
   for (const std::uint32_t hue : HUES)
     for (std::size_t level = 0; level < CURVE_LEVELS; ++level)
-      colours.push_back(
-          scaled(hue, 0.35 + 0.65 * static_cast<double>(level) / (CURVE_LEVELS - 1)));
+      colours.push_back(scaled(hue, 0.35 + 0.65 * static_cast<double>(level) / (CURVE_LEVELS - 1)));
   return colours;
 }
 
@@ -158,11 +157,12 @@ void drawAxes(Canvas& c, const DopplerPlot& plot, const PlotLayout& l) {
   drawLine(c, l.left - 1, l.top - 1, l.left - 1, bottom + 1, FRAME);
   drawLine(c, right + 1, l.top - 1, right + 1, bottom + 1, FRAME);
 
-  const std::string title = "Doppler of " + plot.transmitter + " heard at " + plot.observer +
-                            ", " + utcText(plot.start) + " to " + utcText(plot.end) + " UTC";
+  const std::string title = "Doppler of " + plot.transmitter + " heard at " + plot.observer + ", " +
+                            utcText(plot.start) + " to " + utcText(plot.end) + " UTC";
   drawText(c, 8, 6, title, TEXT);
   drawText(c, 8, 18,
-           "Offset from the carrier in Hz across, UTC downwards; brighter is a stronger echo", TEXT);
+           "Offset from the carrier in Hz across, UTC downwards; brighter is a stronger echo",
+           TEXT);
 }
 
 }  // namespace

@@ -47,13 +47,13 @@ double plotSecondsPerRow(double start, double end);
 
 // Where things go in the picture.
 struct PlotLayout {
-  long left = 0, top = 0;       // the plot area's top left pixel
-  long width = 0, height = 0;   // the plot area, pixels
+  long left = 0, top = 0;      // the plot area's top left pixel
+  long width = 0, height = 0;  // the plot area, pixels
   long pictureWidth = 0, pictureHeight = 0;
   double start = 0, secondsPerRow = 1;
-  double spanHz = 1000;         // the offset runs from -spanHz to +spanHz
-  double tickHz = 500;          // between labelled ticks
-  double gridSeconds = 60;      // between time gridlines, whole minutes
+  double spanHz = 1000;     // the offset runs from -spanHz to +spanHz
+  double tickHz = 500;      // between labelled ticks
+  double gridSeconds = 60;  // between time gridlines, whole minutes
   long x(double dopplerHz) const;
   long y(double time) const;
 };

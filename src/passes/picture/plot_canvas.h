@@ -24,8 +24,6 @@ void fillBox(Canvas& c, long x0, long y0, long x1, long y1, std::uint8_t colour)
 void drawText(Canvas& c, long x, long y, std::string_view text, std::uint8_t colour);
 
 constexpr long GLYPH_SIZE = 8;
-inline long textWidth(std::string_view text) {
-  return static_cast<long>(text.size()) * GLYPH_SIZE;
-}
+inline long textWidth(std::string_view text) { return static_cast<long>(text.size()) * GLYPH_SIZE; }
 
 }  // namespace korvel::passes

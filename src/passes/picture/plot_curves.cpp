@@ -4,9 +4,9 @@
 #include <cstdio>
 
 #include "passes/output/output_formats.h"
+#include "passes/output/track_series.h"
 #include "passes/search/parallel_for.h"
 #include "text/printable_text.h"
-#include "passes/output/track_series.h"
 
 namespace korvel::passes {
 

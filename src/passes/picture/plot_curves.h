@@ -4,9 +4,9 @@
 
 #include <vector>
 
+#include "passes/objects/tracked_object.h"
 #include "passes/picture/doppler_plot.h"
 #include "passes/search/object_search.h"
-#include "passes/objects/tracked_object.h"
 
 namespace korvel::passes {
 
@@ -15,7 +15,8 @@ DopplerPlot dopplerPlotFor(const SearchSetup& setup, const GeodeticSite& observe
                            const std::string& observerName, double start, double end);
 
 // Adds a curve for each window (sampled every row of the picture and at
-// least 64 times, with its edges and peak) and a mark for each crossing, on up to `threads` threads.
+// least 64 times, with its edges and peak) and a mark for each crossing, on up to `threads`
+// threads.
 void addWindows(DopplerPlot& plot, const std::vector<IlluminationWindow>& windows,
                 const std::vector<TrackedObject>& objects, const SearchSetup& setup,
                 unsigned threads);

@@ -8,8 +8,8 @@ namespace korvel::passes {
 
 template <class Sample>
 struct ModelEnd {
-  Sample good;      // the last sample with a state
-  double bad = 0;   // the first moment known without one
+  Sample good;     // the last sample with a state
+  double bad = 0;  // the first moment known without one
   StateStatus why = StateStatus::Failed;
 };
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "geo/geodesy.h"
-#include "passes/search/plane_crossings.h"
 #include "passes/objects/tracked_object.h"
 #include "passes/objects/transmitter.h"
+#include "passes/search/plane_crossings.h"
 
 namespace korvel::passes {
 
@@ -48,8 +48,8 @@ struct IlluminationWindow {
 };
 
 struct ObjectSearch {
-  std::vector<PassCrossing> crossings;       // in time order, for a plane
-  std::vector<IlluminationWindow> windows;   // in time order, for a sector
+  std::vector<PassCrossing> crossings;      // in time order, for a plane
+  std::vector<IlluminationWindow> windows;  // in time order, for a sector
   SearchEnd end = SearchEnd::WindowEnd;
   double endTime = 0;
   double searchedTo = 0;  // the moment the search of this object reached

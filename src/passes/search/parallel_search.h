@@ -8,8 +8,8 @@
 #include <functional>
 #include <vector>
 
-#include "passes/search/object_search.h"
 #include "passes/objects/tracked_object.h"
+#include "passes/search/object_search.h"
 
 namespace korvel::passes {
 
@@ -27,9 +27,9 @@ struct ObjectEnd {
 };
 
 struct SearchResult {
-  std::vector<PassCrossing> crossings;       // by time, then by object
-  std::vector<IlluminationWindow> windows;   // by start, then by object
-  std::vector<ObjectEnd> ends;               // by object
+  std::vector<PassCrossing> crossings;      // by time, then by object
+  std::vector<IlluminationWindow> windows;  // by start, then by object
+  std::vector<ObjectEnd> ends;              // by object
 };
 
 // Where the search of each object stands between parts of a long run.

@@ -93,8 +93,8 @@ struct Finder {
         roots.push_back(refineRoot(k, a, b).t);
         continue;
       }
-      const bool turnsBack = sideA ? (a.rate[k] < 0 && b.rate[k] > 0)
-                                   : (a.rate[k] > 0 && b.rate[k] < 0);
+      const bool turnsBack =
+          sideA ? (a.rate[k] < 0 && b.rate[k] > 0) : (a.rate[k] > 0 && b.rate[k] < 0);
       if (!turnsBack) continue;
       if (const std::optional<Sample> split = grazingSplit(k, a, b)) {
         roots.push_back(refineRoot(k, a, *split).t);
@@ -133,8 +133,8 @@ bool illuminated(const SectorScene& scene, const EarthFixedState& object) {
   return bounds.inside(s);
 }
 
-SectorSearch findSectorWindows(const StateFunction& stateAt, const SectorScene& scene,
-                               double start, double end, double limit) {
+SectorSearch findSectorWindows(const StateFunction& stateAt, const SectorScene& scene, double start,
+                               double end, double limit) {
   SectorSearch search;
   const Finder finder(stateAt, scene);
   WindowTrack track{search.windows};

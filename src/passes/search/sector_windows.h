@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "geo/geodesy.h"
-#include "passes/search/search_types.h"
 #include "passes/objects/tracked_object.h"
 #include "passes/objects/transmitter.h"
+#include "passes/search/search_types.h"
 
 namespace korvel::passes {
 
@@ -28,7 +28,7 @@ struct SectorWindow {
 struct SectorSearch {
   std::vector<SectorWindow> windows;  // in time order
   SearchEnd end = SearchEnd::WindowEnd;
-  double endTime = 0;    // unless WindowEnd: the first moment without a state, to a second
+  double endTime = 0;     // unless WindowEnd: the first moment without a state, to a second
   double searchedTo = 0;  // the search covered [start, searchedTo]
 };
 
@@ -42,7 +42,7 @@ bool illuminated(const SectorScene& scene, const EarthFixedState& object);
 // most one turn of each bounding surface; a step in which a bound turns
 // back toward zero without reaching it is searched for a grazing pair.
 // Both edges are refined to a hundredth of a second.
-SectorSearch findSectorWindows(const StateFunction& stateAt, const SectorScene& scene,
-                               double start, double end, double limit);
+SectorSearch findSectorWindows(const StateFunction& stateAt, const SectorScene& scene, double start,
+                               double end, double limit);
 
 }  // namespace korvel::passes

@@ -43,7 +43,8 @@ ViewCell graphicsViewCell(const Screen& screen, int row, int column) {
   const auto count = [&](int c) { return counts[static_cast<std::size_t>(c)]; };
   for (int c = 1; c < 16; ++c) {
     if (count(c) == 0) continue;
-    if (best == 0 || rankOf(c) > rankOf(best) || (rankOf(c) == rankOf(best) && count(c) > count(best)))
+    if (best == 0 || rankOf(c) > rankOf(best) ||
+        (rankOf(c) == rankOf(best) && count(c) > count(best)))
       best = c;
   }
   return ViewCell{static_cast<char32_t>(0x2800 + dots), static_cast<std::uint8_t>(best)};

@@ -12,24 +12,38 @@ constexpr std::size_t LONGEST_SEQUENCE = 32;
 
 std::string keyOfFinal(char c) {
   switch (c) {
-    case 'A': return keys::UP;
-    case 'B': return keys::DOWN;
-    case 'C': return keys::RIGHT;
-    case 'D': return keys::LEFT;
-    case 'H': return keys::HOME;
-    case 'F': return keys::END;
-    default: return {};
+    case 'A':
+      return keys::UP;
+    case 'B':
+      return keys::DOWN;
+    case 'C':
+      return keys::RIGHT;
+    case 'D':
+      return keys::LEFT;
+    case 'H':
+      return keys::HOME;
+    case 'F':
+      return keys::END;
+    default:
+      return {};
   }
 }
 
 // The "ESC [ n ~" keys by their first parameter.
 std::string keyOfTilde(int first) {
   switch (first) {
-    case 1: case 7: return keys::HOME;
-    case 2: return keys::INSERT;
-    case 3: return keys::DELETE;
-    case 4: case 8: return keys::END;
-    default: return {};
+    case 1:
+    case 7:
+      return keys::HOME;
+    case 2:
+      return keys::INSERT;
+    case 3:
+      return keys::DELETE;
+    case 4:
+    case 8:
+      return keys::END;
+    default:
+      return {};
   }
 }
 
@@ -56,7 +70,8 @@ bool escapeSequence(std::string_view p, std::size_t& length, std::string& key) {
   std::size_t j = 2;
   int first = 0;
   bool inFirst = true;
-  while (j < n && static_cast<unsigned char>(p[j]) >= 0x20 && static_cast<unsigned char>(p[j]) < 0x40) {
+  while (j < n && static_cast<unsigned char>(p[j]) >= 0x20 &&
+         static_cast<unsigned char>(p[j]) < 0x40) {
     if (p[j] >= '0' && p[j] <= '9') {
       if (inFirst && first < 1000) first = first * 10 + (p[j] - '0');
     } else {
@@ -103,7 +118,8 @@ void decodePending(KeyDecoder& d, bool asTheyStand, KeyQueue& keys) {
       // A typed character is a key when code page 437 has it; an overlong
       // form of an ASCII byte is not.
       if (step.status == Utf8Status::Whole && step.codePoint >= 0x80)
-        if (const int code = cp437CodeOf(step.codePoint)) keys.waiting.emplace_back(1, static_cast<char>(code));
+        if (const int code = cp437CodeOf(step.codePoint))
+          keys.waiting.emplace_back(1, static_cast<char>(code));
     } else if (b == '\r') {
       keys.waiting.push_back(keys::ENTER);
     } else if (b == '\n') {
@@ -162,7 +178,8 @@ void decodeTypedText(std::string_view utf8, KeyQueue& keys) {
     if (step.status == Utf8Status::Unfinished) break;
     i += step.length;
     if (step.status != Utf8Status::Whole || (step.length > 1 && step.codePoint < 0x80)) continue;
-    if (const int code = cp437CodeOf(step.codePoint)) keys.waiting.emplace_back(1, static_cast<char>(code));
+    if (const int code = cp437CodeOf(step.codePoint))
+      keys.waiting.emplace_back(1, static_cast<char>(code));
   }
 }
 

@@ -36,8 +36,8 @@ void resetDecoder(KeyDecoder& decoder);
 enum class Utf8Status { Whole, Malformed, Unfinished };
 struct Utf8Step {
   Utf8Status status = Utf8Status::Malformed;
-  std::size_t length = 1;   // bytes taken; for Malformed the one bad byte
-  char32_t codePoint = 0;   // for Whole
+  std::size_t length = 1;  // bytes taken; for Malformed the one bad byte
+  char32_t codePoint = 0;  // for Whole
 };
 Utf8Step utf8Step(std::string_view bytes);
 

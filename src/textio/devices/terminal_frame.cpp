@@ -28,7 +28,8 @@ void appendNumber(std::string& out, int n) {
 
 void appendColour(std::string& out, int colour) {
   out += "\x1b[";
-  appendNumber(out, 30 + ANSI_OF_CGA[static_cast<std::size_t>(colour & 7)] + ((colour & 8) ? 60 : 0));
+  appendNumber(out,
+               30 + ANSI_OF_CGA[static_cast<std::size_t>(colour & 7)] + ((colour & 8) ? 60 : 0));
   out.push_back('m');
 }
 
@@ -51,13 +52,16 @@ void useBackground(TerminalFrame& f) {
 // Cells cursorColumn..c-1 of row r as the terminal shows them, when that
 // is a shorter way to reach cell c than a cursor move.
 bool bridgeTo(TerminalFrame& f, int r, int c) {
-  if (f.cursorRow != r || f.cursorColumn < 0 || f.cursorColumn > c || c - f.cursorColumn > 6) return false;
+  if (f.cursorRow != r || f.cursorColumn < 0 || f.cursorColumn > c || c - f.cursorColumn > 6)
+    return false;
   const FrameRow& row = f.cells[static_cast<std::size_t>(r)];
   for (int k = f.cursorColumn; k < c; ++k) {
     const ViewCell& v = row[static_cast<std::size_t>(k)];
-    if (v.glyph >= 0x80 || v == UNPAINTED || (v.glyph != U' ' && v.colour != f.colour)) return false;
+    if (v.glyph >= 0x80 || v == UNPAINTED || (v.glyph != U' ' && v.colour != f.colour))
+      return false;
   }
-  for (int k = f.cursorColumn; k < c; ++k) f.out.push_back(static_cast<char>(row[static_cast<std::size_t>(k)].glyph));
+  for (int k = f.cursorColumn; k < c; ++k)
+    f.out.push_back(static_cast<char>(row[static_cast<std::size_t>(k)].glyph));
   f.cursorColumn = c;
   return true;
 }
@@ -138,7 +142,8 @@ void drawModel(TerminalFrame& f, const Screen& screen) {
     const TextRow& row = screen.rows[k];
     if (f.rowKnown[k] && f.rowDrawn[k] == row) continue;
     for (std::size_t c = 0; c < target.size(); ++c)
-      target[c] = terminalCell(ViewCell{cp437Glyph(row[c].code), static_cast<std::uint8_t>(row[c].colour & 15)}, style);
+      target[c] = terminalCell(
+          ViewCell{cp437Glyph(row[c].code), static_cast<std::uint8_t>(row[c].colour & 15)}, style);
     drawRow(f, r, target);
     f.rowDrawn[k] = row;
     f.rowKnown[k] = true;
@@ -155,8 +160,9 @@ void flushScrolledOff(TerminalFrame& f, const std::vector<TextRow>& rows) {
       const TextRow& row = rows[i + static_cast<std::size_t>(r)];
       FrameRow target;
       for (std::size_t c = 0; c < target.size(); ++c)
-        target[c] = terminalCell(ViewCell{cp437Glyph(row[c].code), static_cast<std::uint8_t>(row[c].colour & 15)},
-                                 f.style);
+        target[c] = terminalCell(
+            ViewCell{cp437Glyph(row[c].code), static_cast<std::uint8_t>(row[c].colour & 15)},
+            f.style);
       drawRow(f, r, target);
     }
     scrollTerminal(f, n);

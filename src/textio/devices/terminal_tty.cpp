@@ -124,7 +124,8 @@ TerminalStyle terminalStyleFromEnvironment() {
   const std::string saved = current ? current : "C";
   if (std::setlocale(LC_CTYPE, "") != nullptr) {
     const char* codeset = ::nl_langinfo(CODESET);
-    style.utf8 = codeset != nullptr && (::strcasecmp(codeset, "UTF-8") == 0 || ::strcasecmp(codeset, "UTF8") == 0);
+    style.utf8 = codeset != nullptr &&
+                 (::strcasecmp(codeset, "UTF-8") == 0 || ::strcasecmp(codeset, "UTF8") == 0);
   } else {
     // The locale named is not installed: go by its name.
     const char* name = nullptr;
@@ -133,7 +134,8 @@ TerminalStyle terminalStyleFromEnvironment() {
       if (name && *name) break;
     }
     const std::string lower = lowerCase(name ? name : "");
-    style.utf8 = lower.find("utf-8") != std::string::npos || lower.find("utf8") != std::string::npos;
+    style.utf8 =
+        lower.find("utf-8") != std::string::npos || lower.find("utf8") != std::string::npos;
   }
   std::setlocale(LC_CTYPE, saved.c_str());
   return style;

@@ -90,7 +90,7 @@ struct TerminalView::State {
 
   KeyDecoder decoder;
   SteadyClock::time_point pendingSince{};  // when the pending bytes came
-  long quietPolls = 0;  // input polls that found nothing since the last bytes
+  long quietPolls = 0;                     // input polls that found nothing since the last bytes
   bool endOfInput = false;
 
   struct sigaction oldResize {};
@@ -112,8 +112,8 @@ struct TerminalView::State {
   // The notice of a terminal too small for the screen, wrapped to its width.
   void drawNotice() {
     clearTerminal(frame);
-    const std::string notice = "Please enlarge the terminal to 80x25 for KORVEL (now " + std::to_string(columns) +
-                               "x" + std::to_string(rows) + ")";
+    const std::string notice = "Please enlarge the terminal to 80x25 for KORVEL (now " +
+                               std::to_string(columns) + "x" + std::to_string(rows) + ")";
     const std::vector<std::string> lines = wrapped(notice, columns);
     for (std::size_t k = 0; k < lines.size() && static_cast<int>(k) < rows; ++k) {
       if (k > 0) appendMove(frame.out, static_cast<int>(k), 0);
@@ -220,9 +220,11 @@ struct TerminalView::State {
   }
 };
 
-TerminalView::TerminalView(int inputFd, int outputFd) : TerminalView(inputFd, outputFd, TerminalStyle{}) {}
+TerminalView::TerminalView(int inputFd, int outputFd)
+    : TerminalView(inputFd, outputFd, TerminalStyle{}) {}
 
-TerminalView::TerminalView(int inputFd, int outputFd, TerminalStyle style) : state_(std::make_unique<State>()) {
+TerminalView::TerminalView(int inputFd, int outputFd, TerminalStyle style)
+    : state_(std::make_unique<State>()) {
   State& s = *state_;
   s.inputFd = inputFd;
   s.outputFd = outputFd;
@@ -251,7 +253,8 @@ void TerminalView::pumpKeys(KeyQueue& keys, const Screen& screen) {
     s.callsSincePoll = 0;
     s.pollInput(keys, now);
   }
-  const bool changed = !s.shownOnce || screen.version != s.shownVersion || terminalResizePending() || s.needClear;
+  const bool changed =
+      !s.shownOnce || screen.version != s.shownVersion || terminalResizePending() || s.needClear;
   if (changed && (now - s.lastFrame >= FRAME_INTERVAL || ++s.callsSinceFrame > CALLS_PER_FRAME)) {
     s.callsSinceFrame = 0;
     s.present(screen);
@@ -277,13 +280,14 @@ void TerminalView::waitForKey(KeyQueue& keys, const Screen& screen) {
     }
     int timeout = -1;
     if (!s.decoder.pending.empty()) {
-      const auto left =
-          std::chrono::duration_cast<std::chrono::milliseconds>(ESCAPE_WAIT - (SteadyClock::now() - s.pendingSince));
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          ESCAPE_WAIT - (SteadyClock::now() - s.pendingSince));
       timeout = static_cast<int>(std::max<long long>(0, left.count()));
     }
     const State::ReadResult got = s.readInput(timeout, keys);
     // A wait that ran out is the Escape wait even when the clock stands still.
-    if (got != State::GOT_BYTES) decodeQuiet(s.decoder, s.quietFor(SteadyClock::now(), got == State::WAITED), keys);
+    if (got != State::GOT_BYTES)
+      decodeQuiet(s.decoder, s.quietFor(SteadyClock::now(), got == State::WAITED), keys);
     if (terminalResizePending() || s.needClear) s.present(screen);
   }
 }

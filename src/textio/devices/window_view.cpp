@@ -123,7 +123,8 @@ class WindowView final : public Device {
       takeEvents(keys);
     }
     terminal_.pumpKeys(keys, screen);
-    if ((screen.version != shownVersion_ || exposed_ || !window_) && now - lastFrame_ >= FRAME_INTERVAL)
+    if ((screen.version != shownVersion_ || exposed_ || !window_) &&
+        now - lastFrame_ >= FRAME_INTERVAL)
       draw(screen);
   }
 
@@ -158,8 +159,8 @@ class WindowView final : public Device {
       }
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-    window_ = SDL_CreateWindow("KORVEL", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                               SDL_WINDOW_RESIZABLE);
+    window_ = SDL_CreateWindow("KORVEL", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                               height, SDL_WINDOW_RESIZABLE);
     if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (renderer_)
       texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
@@ -189,7 +190,8 @@ class WindowView final : public Device {
     for (int y = 0; y < Screen::HEIGHT; ++y) {
       auto* line = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(data) + y * pitch);
       const std::uint8_t* source = picture.data() + static_cast<std::size_t>(y) * Screen::WIDTH;
-      for (std::size_t x = 0; x < Screen::WIDTH; ++x) line[x] = 0xFF000000u | PALETTE[source[x] & 15u];
+      for (std::size_t x = 0; x < Screen::WIDTH; ++x)
+        line[x] = 0xFF000000u | PALETTE[source[x] & 15u];
     }
     SDL_UnlockTexture(texture_);
     int width = 0, height = 0;

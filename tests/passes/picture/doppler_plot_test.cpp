@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "passes/picture/doppler_plot.h"
-#include "passes/search/object_search.h"
-#include "passes/picture/plot_curves.h"
 #include "passes/objects/transmitter.h"
+#include "passes/picture/doppler_plot.h"
+#include "passes/picture/plot_curves.h"
+#include "passes/search/object_search.h"
 #include "sgp4/two_line_elements.h"
 #include "support/element_files.h"
 #include "support/png_decode.h"
@@ -34,9 +34,8 @@ GravesRun gravesRun() {
       "2 25544  51.6414 295.8524 0003435 262.6267 204.2868 15.54005638121106");
   run.object = *objectOfTwoLine(*elements, ModelKind::Sgp4).object;
   run.setup = makeSearchSetup(gravesTransmitter(), {50.8, 4.4, 0}, 0);
-  run.windows = searchObject(run.object, 0, run.setup, run.object.epoch,
-                             run.object.epoch + 86400)
-                    .windows;
+  run.windows =
+      searchObject(run.object, 0, run.setup, run.object.epoch, run.object.epoch + 86400).windows;
   return run;
 }
 

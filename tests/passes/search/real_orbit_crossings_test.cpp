@@ -5,9 +5,9 @@
 
 #include <cmath>
 
-#include "passes/search/plane_crossings.h"
 #include "passes/objects/tracked_object.h"
 #include "passes/objects/transmitter.h"
+#include "passes/search/plane_crossings.h"
 #include "sgp4/two_line_elements.h"
 #include "support/real_sets.h"
 
@@ -17,8 +17,8 @@ namespace {
 using testing::RealSet;
 
 const RealSet SETS[] = {
-    testing::ISS_2008, testing::SUN_SYNCHRONOUS, testing::GPS, testing::MOLNIYA,
-    testing::GEOSTATIONARY,
+    testing::ISS_2008, testing::SUN_SYNCHRONOUS, testing::GPS,
+    testing::MOLNIYA,  testing::GEOSTATIONARY,
 };
 
 constexpr double SCAN_STEP = 1;      // seconds

@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "passes/search/sector_windows.h"
 #include "passes/objects/tracked_object.h"
 #include "passes/objects/transmitter.h"
+#include "passes/search/sector_windows.h"
 #include "sgp4/two_line_elements.h"
 #include "support/real_sets.h"
 
@@ -40,8 +40,8 @@ constexpr double DAY = 86400;
 
 // The windows a scan of the inside test finds, with their edges placed
 // between two samples.
-std::vector<SectorWindow> scan(const TrackedObject& object, const SectorScene& scene,
-                               double start, double end) {
+std::vector<SectorWindow> scan(const TrackedObject& object, const SectorScene& scene, double start,
+                               double end) {
   std::vector<SectorWindow> windows;
   bool open = false;
   double opened = 0;
