@@ -47,7 +47,9 @@ void BM_CatalogueOneDay(benchmark::State& state) {
   request.threads = static_cast<unsigned>(state.range(0));
   std::FILE* sink = std::fopen("/dev/null", "w");
   for (auto _ : state) {
-    if (runPasses(request, sink, sink, -1) != 0) state.SkipWithError("the run failed");
+    if (!runPasses(
+            request, sink, [](const std::string&) {}, -1))
+      state.SkipWithError("the run failed");
   }
   std::fclose(sink);
   state.counters["threads"] = static_cast<double>(request.threads);
@@ -71,7 +73,9 @@ void BM_CatalogueOneDayFrom(benchmark::State& state) {
   request.threads = std::max(1U, std::thread::hardware_concurrency());
   std::FILE* sink = std::fopen("/dev/null", "w");
   for (auto _ : state) {
-    if (runPasses(request, sink, sink, -1) != 0) state.SkipWithError("the run failed");
+    if (!runPasses(
+            request, sink, [](const std::string&) {}, -1))
+      state.SkipWithError("the run failed");
   }
   std::fclose(sink);
   state.SetLabel(request.transmitter.name);

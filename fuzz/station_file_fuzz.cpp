@@ -24,15 +24,15 @@ void require(bool condition) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const StationRead first = parseStationText(text, PATH);
-  if (!first.settings) {
-    require(!first.error.empty());
-    require(first.error.find('\n') == std::string::npos);
-    require(first.error.rfind(PATH, 0) == 0);
+  if (!first.ok()) {
+    require(!first.message().empty());
+    require(first.message().find('\n') == std::string::npos);
+    require(first.message().rfind(PATH, 0) == 0);
     return 0;
   }
-  const std::string written = stationText(*first.settings);
+  const std::string written = stationText(**first);
   const StationRead again = parseStationText(written, PATH);
-  require(again.settings.has_value());
-  require(stationText(*again.settings) == written);
+  require(again.ok() && again->has_value());
+  require(stationText(**again) == written);
   return 0;
 }

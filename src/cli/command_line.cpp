@@ -25,6 +25,8 @@ namespace korvel::cli {
 namespace {
 
 constexpr int USAGE_ERROR = 2;
+constexpr int FAILED = 1;
+constexpr std::string_view PASSES = "korvel passes";
 
 constexpr OptionSpec SPECS[] = {{"--help", false}, {"-h", false}, {"--version", false}};
 
@@ -41,6 +43,21 @@ int print(const std::string& text) {
 int usageError(const std::string& who, const std::string& error) {
   std::fprintf(stderr, "%s: %s (see '%s --help')\n", who.c_str(), error.c_str(), who.c_str());
   return USAGE_ERROR;
+}
+
+// Every line korvel passes writes on standard error but the progress bar:
+// its name, then the message.
+void passesNote(const std::string& message) {
+  const std::string line = std::string(PASSES) + ": " + message + "\n";
+  std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
+// The exit status of korvel passes for the outcome of a step: 0 when it is
+// done, 1 after its message.
+int exitStatus(const passes::Status& status) {
+  if (status) return 0;
+  passesNote(status.message());
+  return FAILED;
 }
 
 double now() {
@@ -63,17 +80,11 @@ std::string absolutePath(const std::string& name) {
 }
 
 int saveStation(const std::string& path, passes::StationSettings station) {
-  if (path.empty()) {
-    std::fprintf(stderr, "korvel passes: no place for the station file (set HOME)\n");
-    return 1;
-  }
+  if (path.empty()) return exitStatus(passes::Failure{"no place for the station file (set HOME)"});
   // Element files named now are kept wherever the next run starts.
   for (std::string& f : station.elementFiles) f = absolutePath(f);
-  std::string error;
-  if (!passes::writeStationFile(path, station, error)) {
-    std::fprintf(stderr, "korvel passes: %s\n", passes::printable(error).c_str());
-    return 1;
-  }
+  if (const passes::Status saved = passes::writeStationFile(path, station); !saved)
+    return exitStatus(passes::Failure{passes::printable(saved.message())});
   return print("Saved the station in " + passes::printable(path) + "\n");
 }
 
@@ -89,12 +100,9 @@ int runPassesCommand(std::span<const std::string> args) {
   passes::StationSettings station;
   if ((!choice.ignore || choice.save) && !stationPath.empty()) {
     const passes::StationRead read = passes::readStationFile(stationPath);
-    if (!read.error.empty()) {
-      std::fprintf(stderr, "korvel passes: %s\n", read.error.c_str());
-      return 1;
-    }
-    if (read.settings) {
-      station = *read.settings;
+    if (!read) return exitStatus(passes::Failure{read.message()});
+    if (read->has_value()) {
+      station = **read;
       for (std::string& f : station.elementFiles) f = expandedPath(f);
       defaults.stationOnDisk = &station;
       if (!choice.ignore) defaults.station = &station;
@@ -110,11 +118,11 @@ int runPassesCommand(std::span<const std::string> args) {
     case PassesCommand::Action::SaveStation:
       return saveStation(stationPath, command.station);
     case PassesCommand::Action::UsageError:
-      return usageError("korvel passes", command.error);
+      return usageError(std::string(PASSES), command.error);
     case PassesCommand::Action::Run:
       break;
   }
-  return passes::runPasses(command.request, stdout, stderr, STDERR_FILENO);
+  return exitStatus(passes::runPasses(command.request, stdout, passesNote, STDERR_FILENO));
 }
 
 }  // namespace

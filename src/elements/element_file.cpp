@@ -125,14 +125,14 @@ std::string checkedElementFileText(const ElementTable& table) {
   // reads in) can round past the range in its saved form, which the reader
   // then refuses with "Overflow": such a file would end the program at
   // every start. The text is read back as the next start will read it.
-  InputFile saved = inputFromBytes(ELEMENT_FILE, text);
+  // The lines of this file keep their places: the code locations of the
+  // errors raised from here on are part of what the user is shown, and
+  // tests compare them. That is why the reader without a screen is defined
+  // at the end.
   ElementTable readBack;
-  try {
-    readRecords(saved, readBack, TextSink{}, nullptr);
-  } catch (const RunTimeError& error) {
-    throw RunTimeError{error.text, error.location, std::string(ELEMENT_FILE),
+  if (const auto problem = readElementFileBytes(ELEMENT_FILE, text, readBack))
+    throw RunTimeError{problem->text, problem->location, std::string(ELEMENT_FILE),
                        "its new contents would not load; the old file is kept"};
-  }
   return text;
 }
 
@@ -148,6 +148,18 @@ void writeElementFile(const ElementTable& table) {
 void askSaveElementFile(Pc& pc, const ElementTable& table) {
   if (capitalise(promptLine(pc, SAVE_QUESTION)) == "N") return;
   writeElementFile(table);
+}
+
+std::optional<ElementFileProblem> readElementFileBytes(std::string_view name,
+                                                       std::string_view bytes,
+                                                       ElementTable& table) {
+  try {
+    InputFile input = inputFromBytes(name, bytes);
+    readRecords(input, table, TextSink{}, nullptr);
+  } catch (const RunTimeError& error) {
+    return ElementFileProblem{error.text, error.location};
+  }
+  return std::nullopt;
 }
 
 }  // namespace korvel

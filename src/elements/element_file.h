@@ -2,7 +2,9 @@
 // the first computation and written back on request after an import.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "orbit/element_set.h"
 #include "textio/files.h"
@@ -16,6 +18,17 @@ struct Pc;
 void loadElementFile(Pc& pc, ElementTable& table);
 // The element-file reader over an open file (loadElementFile without the open).
 void readElementFile(Pc& pc, ElementTable& table, InputFile& file);
+// Why an element file does not read: the error's text ("Input past end of
+// file") and its code location.
+struct ElementFileProblem {
+  std::string text;
+  std::string location;
+};
+// The element-file reader without a screen: the records in `bytes`, the
+// contents of a file named `name`, into the table; the problem that stops
+// it, if any. `korvel passes` reads with it, and a save checks its text.
+std::optional<ElementFileProblem> readElementFileBytes(std::string_view name,
+                                                       std::string_view bytes, ElementTable& table);
 // The next line's number, read from two characters after its first colon.
 Double readLabelValue(InputFile& file);
 

@@ -23,23 +23,16 @@ namespace korvel::passes {
 
 namespace {
 
-constexpr std::string_view PREFIX = "korvel passes: ";
 // Object-days searched before their crossings are written out: bounds the
 // memory of long runs over large catalogues.
 constexpr double OBJECT_DAYS_PER_CHUNK = 20000;
 
-void line(std::FILE* f, std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), f);
-  std::fputc('\n', f);
-}
-
-// Writes and flushes; false, after the line on standard error, when the
-// output cannot take it (a full disk).
-bool written(std::FILE* out, std::FILE* err, std::string_view text) {
+// Writes and flushes; the reason when the output cannot take it (a full
+// disk).
+Status written(std::FILE* out, std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), out);
-  if (std::fflush(out) == 0 && !std::ferror(out)) return true;
-  line(err, std::string(PREFIX) + "cannot write the output: " + std::strerror(errno));
-  return false;
+  if (std::fflush(out) == 0 && !std::ferror(out)) return Done{};
+  return Failure{std::string("cannot write the output: ") + std::strerror(errno)};
 }
 
 std::string endNote(const TrackedObject& object, const ObjectEnd& end) {
@@ -47,8 +40,8 @@ std::string endNote(const TrackedObject& object, const ObjectEnd& end) {
       printable(object.name.empty() ? object.catalog : object.catalog + " " + object.name);
   const std::string when = utcText(end.time);
   if (end.end == SearchEnd::Decayed)
-    return std::string(PREFIX) + who + " has decayed by " + when + "; its search ends there";
-  return std::string(PREFIX) + who + " cannot be propagated at " + when + "; its search ends there";
+    return who + " has decayed by " + when + "; its search ends there";
+  return who + " cannot be propagated at " + when + "; its search ends there";
 }
 
 // Element sets whose epoch lies more than 14 days before the time range or
@@ -63,7 +56,7 @@ std::string staleNote(const std::vector<TrackedObject>& objects, double start, d
                o.epoch > end + STALE_AFTER_DAYS * SECONDS_PER_DAY;
       }));
   if (stale == 0) return {};
-  return std::string(PREFIX) + std::to_string(stale) + " of " + std::to_string(objects.size()) +
+  return std::to_string(stale) + " of " + std::to_string(objects.size()) +
          (objects.size() == 1 ? " element set is" : " element sets are") +
          " out of date for this time range (epoch over 14 days before it or over a day after it),"
          " so their times are far off: fetch fresh elements";
@@ -71,27 +64,21 @@ std::string staleNote(const std::vector<TrackedObject>& objects, double start, d
 
 }  // namespace
 
-int runPasses(const PassesRequest& request, std::FILE* out, std::FILE* err, int errFd) {
+Status runPasses(const PassesRequest& request, std::FILE* out, const NoteSink& note, int errFd) {
   std::vector<std::string> names = request.elementFiles;
   if (names.empty()) {
-    std::string problem;
-    names = defaultElementFiles(".", problem);
-    if (names.empty()) {
-      line(err, problem);
-      return 1;
-    }
+    const Result<std::vector<std::string>> found = defaultElementFiles(".");
+    if (!found) return Failure{found.message()};
+    names = *found;
   }
-  const ElementFiles files = readElementFiles(names, request.threads);
-  for (const std::string& w : files.warnings) line(err, w);
-  if (!files.failure.empty()) {
-    line(err, files.failure);
-    return 1;
-  }
+  const Result<ElementFiles> read = readElementFiles(names, note, request.threads);
+  if (!read) return Failure{read.message()};
+  const ElementFiles& files = *read;
 
   const double end = request.start + request.days * SECONDS_PER_DAY;
   const Selection selection = selectObjects(files.records, request.satellites, request.model,
                                             0.5 * (request.start + end), request.threads);
-  for (const std::string& n : selection.notes) line(err, n);
+  for (const std::string& n : selection.notes) note(n);
   const std::vector<TrackedObject>& objects = selection.objects;
 
   const Transmitter& transmitter = request.transmitter;
@@ -102,7 +89,7 @@ int runPasses(const PassesRequest& request, std::FILE* out, std::FILE* err, int 
       request.format, objects, {request.observer, request.start, end, request.minimumElevation});
   stream.transmitter = transmitter.name;
   stream.observerName = request.observerName;
-  if (!written(out, err, rowsBeginText(kind, stream))) return 1;
+  if (Status w = written(out, rowsBeginText(kind, stream)); !w) return w;
   std::optional<DopplerPlot> plot;
   if (!request.plotFile.empty())
     plot = dopplerPlotFor(setup, request.observer, request.observerName, request.start, end);
@@ -134,28 +121,23 @@ int runPasses(const PassesRequest& request, std::FILE* out, std::FILE* err, int 
     const bool barWasShown = bar.shown;
     hideProgress(bar);
     for (const std::string& block : part.blocks)
-      if (!written(out, err, block)) return 1;
-    for (const ObjectEnd& e : result.ends) line(err, endNote(objects[e.object], e));
+      if (Status w = written(out, block); !w) return w;
+    for (const ObjectEnd& e : result.ends) note(endNote(objects[e.object], e));
     if (barWasShown) draw();
   }
   hideProgress(bar);
 
-  if (!written(out, err, rowsEndText(kind, stream, rows))) return 1;
+  if (Status w = written(out, rowsEndText(kind, stream, rows)); !w) return w;
   if (plot) {
     std::string reason;
-    if (!writePalettePng(drawDopplerPlot(*plot), request.plotFile, &reason)) {
-      line(err,
-           std::string(PREFIX) + "cannot write '" + printable(request.plotFile) + "': " + reason);
-      return 1;
-    }
+    if (!writePalettePng(drawDopplerPlot(*plot), request.plotFile, &reason))
+      return Failure{"cannot write '" + printable(request.plotFile) + "': " + reason};
   }
-  if (const std::string note = staleNote(objects, request.start, end); !note.empty())
-    line(err, note);
+  if (const std::string stale = staleNote(objects, request.start, end); !stale.empty()) note(stale);
   if (files.skipped > 0)
-    line(err, std::string(PREFIX) + std::to_string(files.skipped) +
-                  (files.skipped == 1 ? " two-line set" : " two-line sets") +
-                  " skipped (see the warnings above)");
-  return 0;
+    note(std::to_string(files.skipped) + (files.skipped == 1 ? " two-line set" : " two-line sets") +
+         " skipped (see the warnings above)");
+  return Done{};
 }
 
 }  // namespace korvel::passes

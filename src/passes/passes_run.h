@@ -12,6 +12,7 @@
 #include "passes/objects/tracked_object.h"
 #include "passes/objects/transmitter.h"
 #include "passes/output/output_formats.h"
+#include "text/result.h"
 
 namespace korvel::passes {
 
@@ -31,9 +32,9 @@ struct PassesRequest {
   std::string plotFile;             // --plot: the picture to write; empty for none
 };
 
-// Exit status 0 when the run completed (with or without crossings), 1 when
-// a file could not be read or the output could not be written. `errFd` is
-// the descriptor of `err`, for the progress bar.
-int runPasses(const PassesRequest& request, std::FILE* out, std::FILE* err, int errFd);
+// Done when the run completed (with or without crossings); the reason when
+// a file could not be read or the output could not be written. Notes go to
+// `note` as they come; `errFd` is where they end up, for the progress bar.
+Status runPasses(const PassesRequest& request, std::FILE* out, const NoteSink& note, int errFd);
 
 }  // namespace korvel::passes

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -85,6 +86,10 @@ void closeOutput(OutputFile& f);
 // Closes without keeping bytes not yet flushed, nor a replacing file's new
 // contents (on errors; the destructor does the same).
 void abandonOutput(OutputFile& f) noexcept;
+// The whole replacement without the error ending anything: the file holds
+// `bytes` afterwards, or the old contents stay and the error's text ("Disk
+// full", "Permission denied") is returned.
+std::optional<std::string> replaceFileBytes(std::string_view name, std::string_view bytes);
 
 // Removes every temporary file of a replacement still in progress. Safe to
 // call from a signal handler: the program's handlers call it before they

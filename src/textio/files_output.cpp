@@ -225,4 +225,17 @@ void removeTemporaryFiles() noexcept {
   }
 }
 
+std::optional<std::string> replaceFileBytes(std::string_view name, std::string_view bytes) {
+  OutputFile file;
+  try {
+    file = openOutputReplacing(name);
+    writeBytes(file, bytes);
+    closeOutput(file);
+  } catch (const RunTimeError& e) {
+    abandonOutput(file);
+    return e.text;
+  }
+  return std::nullopt;
+}
+
 }  // namespace korvel

@@ -136,8 +136,9 @@ std::vector<InteractiveRow> interactiveFileRun(const Case& c) {
 }
 
 TEST(InteractiveAgreement, KorvelModelFindsEveryCrossingOfTheFileRuns) {
-  const ElementFiles files = readElementFiles({KORVEL_SOURCE_DATA "/KORVEL.ORB"});
-  ASSERT_TRUE(files.failure.empty()) << files.failure;
+  const Result<ElementFiles> read = readElementFiles({KORVEL_SOURCE_DATA "/KORVEL.ORB"}, {});
+  ASSERT_TRUE(read.ok()) << read.message();
+  const ElementFiles& files = *read;
   const SearchSetup setup = makeSearchSetup(fenceTransmitter(), {39, -76.5, 0}, 0);
   std::vector<double> raw, allowed;
   std::size_t reported = 0, found = 0;

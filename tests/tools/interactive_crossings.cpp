@@ -140,9 +140,10 @@ int main(int argc, char** argv) {
   }
   const double days = std::stod(argv[3]);
   const std::string file = std::filesystem::absolute(argv[1]).string();
-  const passes::ElementFiles files = passes::readElementFiles({file});
-  if (!files.failure.empty() || files.records.empty() || !files.records[0].twoLine) {
-    std::fprintf(stderr, "no two-line set in %s %s\n", argv[1], files.failure.c_str());
+  const passes::Result<passes::ElementFiles> read = passes::readElementFiles({file}, {});
+  const passes::ElementFiles files = read ? *read : passes::ElementFiles{};
+  if (!read || files.records.empty() || !files.records[0].twoLine) {
+    std::fprintf(stderr, "no two-line set in %s %s\n", argv[1], read.message().c_str());
     return 1;
   }
 

@@ -22,9 +22,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s FILE < MOMENTS\n", argv[0]);
     return 2;
   }
-  const ElementFiles files = readElementFiles({argv[1]});
-  if (!files.failure.empty() || files.records.empty() || !files.records[0].twoLine) {
-    std::fprintf(stderr, "no two-line set in %s %s\n", argv[1], files.failure.c_str());
+  const Result<ElementFiles> read = readElementFiles({argv[1]}, {});
+  const ElementFiles files = read ? *read : ElementFiles{};
+  if (!read || files.records.empty() || !files.records[0].twoLine) {
+    std::fprintf(stderr, "no two-line set in %s %s\n", argv[1], read.message().c_str());
     return 1;
   }
   const MadeObject sgp4 = objectOfTwoLine(*files.records[0].twoLine, ModelKind::Sgp4);

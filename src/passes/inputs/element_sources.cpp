@@ -12,16 +12,12 @@
 #include "passes/inputs/two_line_pieces.h"
 #include "passes/search/parallel_for.h"
 #include "text/printable_text.h"
-#include "textio/files.h"
-#include "textio/pc.h"
-#include "textio/run_time_error.h"
 #include "textio/string_helpers.h"
 
 namespace korvel::passes {
 
 namespace {
 
-constexpr std::string_view PREFIX = "korvel passes: ";
 constexpr std::string_view TWO_LINE_DEFAULT = "VISUAL.TXT";
 constexpr std::string_view ELEMENT_FILE_DEFAULT = "KORVEL.ORB";
 constexpr std::size_t PIECE_SIZE = 64 * 1024;  // bytes of a two-line file read at once
@@ -72,20 +68,20 @@ bool isElementFile(std::string_view bytes) {
 }
 
 void readTwoLineFile(const std::string& name, std::string_view bytes, ElementFiles& files,
-                     unsigned threads) {
+                     const NoteSink& warn, unsigned threads) {
   std::vector<sgp4::TwoLineText> pieces = readTwoLinePieces(bytes, PIECE_SIZE, threads);
   std::vector<std::size_t> first(pieces.size() + 1, files.records.size());
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     first[i + 1] = first[i] + pieces[i].sets.size();
     for (const sgp4::TwoLineWarning& w : pieces[i].warnings) {
-      files.warnings.push_back(std::string(PREFIX) + printable(name) + ":" +
-                               std::to_string(w.line) + ": " + printable(w.reason) +
-                               "; set skipped");
+      if (warn)
+        warn(printable(name) + ":" + std::to_string(w.line) + ": " + printable(w.reason) +
+             "; set skipped");
       ++files.skipped;
     }
   }
   if (first.back() == first.front())
-    files.warnings.push_back(std::string(PREFIX) + named(name) + " holds no two-line element set");
+    if (warn) warn(named(name) + " holds no two-line element set");
   files.records.resize(first.back());
   parallelFor(pieces.size(), threads, [&](std::size_t i) {
     for (std::size_t j = 0; j < pieces[i].sets.size(); ++j) {
@@ -100,17 +96,11 @@ void readTwoLineFile(const std::string& name, std::string_view bytes, ElementFil
   });
 }
 
-// Read by the interactive program's own reader, over a PC that shows nothing.
-bool readOwnElementFile(const std::string& name, std::string_view bytes, ElementFiles& files) {
-  auto pc = std::make_unique<Pc>();
+// Read by the interactive program's own reader; the reason when it fails.
+Status readOwnElementFile(const std::string& name, std::string_view bytes, ElementFiles& files) {
   auto table = std::make_unique<ElementTable>();
-  try {
-    InputFile input = inputFromBytes(name, bytes);
-    readElementFile(*pc, *table, input);
-  } catch (const RunTimeError& e) {
-    files.failure = std::string(PREFIX) + "cannot read " + named(name) + ": " + e.text;
-    return false;
-  }
+  if (const auto problem = readElementFileBytes(name, bytes, *table))
+    return Failure{"cannot read " + named(name) + ": " + problem->text};
   for (int slot = 1; slot <= table->count; ++slot) {
     const ElementSet& set = table->slots[static_cast<std::size_t>(slot)];
     ElementRecord r;
@@ -121,7 +111,7 @@ bool readOwnElementFile(const std::string& name, std::string_view bytes, Element
     r.elementSet = set;
     files.records.push_back(std::move(r));
   }
-  return true;
+  return Done{};
 }
 
 // The entries of a directory whose names equal `name` ignoring case.
@@ -152,46 +142,41 @@ std::string existingName(const std::string& name) {
 
 }  // namespace
 
-ElementFiles readElementFiles(const std::vector<std::string>& names, unsigned threads) {
+Result<ElementFiles> readElementFiles(const std::vector<std::string>& names, const NoteSink& warn,
+                                      unsigned threads) {
   ElementFiles files;
   for (const std::string& given : names) {
     const std::string name = existingName(given);
     std::string problem;
     const std::optional<std::string> bytes = readWholeFile(name, problem);
-    if (!bytes) {
-      files.failure = std::string(PREFIX) + "cannot read " + named(name) + ": " + problem;
-      return files;
-    }
+    if (!bytes) return Failure{"cannot read " + named(name) + ": " + problem};
     if (isElementFile(*bytes)) {
-      if (!readOwnElementFile(name, *bytes, files)) return files;
+      if (const Status read = readOwnElementFile(name, *bytes, files); !read)
+        return Failure{read.message()};
     } else {
-      readTwoLineFile(name, *bytes, files, threads);
+      readTwoLineFile(name, *bytes, files, warn, threads);
     }
   }
   return files;
 }
 
-std::vector<std::string> defaultElementFiles(const std::filesystem::path& directory,
-                                             std::string& problem) {
+Result<std::vector<std::string>> defaultElementFiles(const std::filesystem::path& directory) {
   std::vector<std::string> twoLine;
   for (const std::string& name : namesIgnoringCase(directory, TWO_LINE_DEFAULT)) {
     std::error_code ec;
     if (std::filesystem::is_regular_file(directory / name, ec)) twoLine.push_back(name);
   }
-  if (twoLine.size() > 1) {
-    problem = std::string(PREFIX) + "both " + named(twoLine[0]) + " and " + named(twoLine[1]) +
-              " are here; name one with --elements";
-    return {};
-  }
+  if (twoLine.size() > 1)
+    return Failure{"both " + named(twoLine[0]) + " and " + named(twoLine[1]) +
+                   " are here; name one with --elements"};
   const std::filesystem::path prefix = directory == "." ? std::filesystem::path() : directory;
-  if (twoLine.size() == 1) return {(prefix / twoLine[0]).string()};
+  if (twoLine.size() == 1) return std::vector<std::string>{(prefix / twoLine[0]).string()};
   std::error_code ec;
   if (std::filesystem::exists(directory / ELEMENT_FILE_DEFAULT, ec))
-    return {(prefix / ELEMENT_FILE_DEFAULT).string()};
-  problem = std::string(PREFIX) +
-            "no element sets: neither VISUAL.TXT nor KORVEL.ORB is in this directory "
-            "(name a two-line file with --elements)";
-  return {};
+    return std::vector<std::string>{(prefix / ELEMENT_FILE_DEFAULT).string()};
+  return Failure{
+      "no element sets: neither VISUAL.TXT nor KORVEL.ORB is in this directory "
+      "(name a two-line file with --elements)"};
 }
 
 }  // namespace korvel::passes

@@ -10,6 +10,7 @@
 
 #include "orbit/element_set.h"
 #include "sgp4/two_line_elements.h"
+#include "text/result.h"
 
 namespace korvel::passes {
 
@@ -25,20 +26,20 @@ struct ElementRecord {
 
 struct ElementFiles {
   std::vector<ElementRecord> records;  // in file order
-  std::vector<std::string> warnings;   // one line each, for standard error
   int skipped = 0;                     // malformed two-line sets
-  std::string failure;                 // a file that cannot be read: the line for standard error
 };
 
 // Reads the files in order. A file whose first line is a "Satellite:" label
 // is read as the program's own element file, any other as two-line sets,
-// large ones in pieces on `threads` threads.
-ElementFiles readElementFiles(const std::vector<std::string>& names, unsigned threads = 1);
+// large ones in pieces on `threads` threads. A set skipped is a warning on
+// `warn`, when it is given (the warnings of the files before it come out too when a file
+// cannot be read).
+Result<ElementFiles> readElementFiles(const std::vector<std::string>& names, const NoteSink& warn,
+                                      unsigned threads = 1);
 
 // The files to read when none is named: VISUAL.TXT in the directory,
-// matched ignoring case, else KORVEL.ORB. Empty, with the reason in
-// `problem`, when there is none or the choice is not clear.
-std::vector<std::string> defaultElementFiles(const std::filesystem::path& directory,
-                                             std::string& problem);
+// matched ignoring case, else KORVEL.ORB; the reason when there is none or
+// the choice is not clear.
+Result<std::vector<std::string>> defaultElementFiles(const std::filesystem::path& directory);
 
 }  // namespace korvel::passes

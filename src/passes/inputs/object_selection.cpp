@@ -12,8 +12,6 @@ namespace korvel::passes {
 
 namespace {
 
-constexpr std::string_view PREFIX = "korvel passes: ";
-
 std::string trimmedUpper(std::string_view s) {
   const std::size_t first = s.find_first_not_of(" \t");
   if (first == std::string_view::npos) return {};
@@ -68,8 +66,7 @@ Selection selectObjects(const std::vector<ElementRecord>& records,
   }
   for (std::size_t i = 0; i < wanted.size(); ++i)
     if (!used[i])
-      selection.notes.push_back(std::string(PREFIX) + "no element set matches --sat '" +
-                                printable(wanted[i]) + "'");
+      selection.notes.push_back("no element set matches --sat '" + printable(wanted[i]) + "'");
 
   // One set per object: the one nearest the moment.
   std::vector<const ElementRecord*> best;
@@ -105,8 +102,8 @@ Selection selectObjects(const std::vector<ElementRecord>& records,
   for (std::size_t i = 0; i < best.size(); ++i) {
     if (!best[i]->twoLine && model == ModelKind::Sgp4) ++ownOnSgp4;
     if (!problems[i].empty()) {
-      selection.notes.push_back(std::string(PREFIX) + label(*best[i]) +
-                                " cannot be propagated: " + problems[i] + "; skipped");
+      selection.notes.push_back(label(*best[i]) + " cannot be propagated: " + problems[i] +
+                                "; skipped");
       continue;
     }
     if (kept != i) objects[kept] = std::move(objects[i]);
@@ -114,7 +111,7 @@ Selection selectObjects(const std::vector<ElementRecord>& records,
   }
   objects.resize(kept);
   if (ownOnSgp4 > 0)
-    selection.notes.push_back(std::string(PREFIX) + std::to_string(ownOnSgp4) +
+    selection.notes.push_back(std::to_string(ownOnSgp4) +
                               " sets of KORVEL.ORB carry no drag term and run on --model korvel");
   return selection;
 }

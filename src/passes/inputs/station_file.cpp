@@ -214,38 +214,31 @@ std::string stationFilePath(const char* configHome, const char* home) {
 }
 
 StationRead parseStationText(std::string_view text, const std::string& path) {
-  StationRead read;
   const std::string name = printable(path);
   try {
     const toml::table top = toml::parse(text, path);
     StationSettings settings;
     std::optional<Problem> problem;
-    if (!readTop(top, settings, problem)) {
-      read.error = name + ":" + std::to_string(problem ? problem->line : 0) + ": " +
-                   (problem ? problem->text : "cannot be read");
-      return read;
-    }
-    read.settings = std::move(settings);
+    if (!readTop(top, settings, problem))
+      return Failure{name + ":" + std::to_string(problem ? problem->line : 0) + ": " +
+                     (problem ? problem->text : "cannot be read")};
+    return std::optional<StationSettings>(std::move(settings));
   } catch (const toml::parse_error& e) {
-    read.error =
-        name + ":" + std::to_string(lineOf(e.source())) + ": " + printable(e.description());
+    return Failure{name + ":" + std::to_string(lineOf(e.source())) + ": " +
+                   printable(e.description())};
   }
-  return read;
 }
 
 StationRead readStationFile(const std::string& path) {
-  StationRead read;
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    if (errno != ENOENT) read.error = printable(path) + ": cannot be read: " + std::strerror(errno);
-    return read;
+    if (errno != ENOENT)
+      return Failure{printable(path) + ": cannot be read: " + std::strerror(errno)};
+    return std::optional<StationSettings>();
   }
   std::ostringstream text;
   text << in.rdbuf();
-  if (in.bad()) {
-    read.error = printable(path) + ": cannot be read: " + std::strerror(errno);
-    return read;
-  }
+  if (in.bad()) return Failure{printable(path) + ": cannot be read: " + std::strerror(errno)};
   return parseStationText(text.str(), path);
 }
 

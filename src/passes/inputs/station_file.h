@@ -12,6 +12,7 @@
 #include "geo/geodesy.h"
 #include "passes/objects/tracked_object.h"
 #include "passes/objects/transmitter.h"
+#include "text/result.h"
 
 namespace korvel::passes {
 
@@ -29,10 +30,8 @@ struct StationSettings {
 // empty, else under `home`/.config; empty when neither is known.
 std::string stationFilePath(const char* configHome, const char* home);
 
-struct StationRead {
-  std::optional<StationSettings> settings;  // empty when there is no file (or an error)
-  std::string error;  // "FILE:LINE: what is wrong", for one line on standard error
-};
+// The settings (none when there is no file), or "FILE:LINE: what is wrong".
+using StationRead = Result<std::optional<StationSettings>>;
 
 // Reads and checks the file; a file that does not exist is no error.
 StationRead readStationFile(const std::string& path);
@@ -41,8 +40,8 @@ StationRead parseStationText(std::string_view text, const std::string& path);
 
 // The settings as the file's text.
 std::string stationText(const StationSettings& settings);
-// Replaces the file atomically, creating its directory; false with the
-// reason in `error` when it cannot be written.
-bool writeStationFile(const std::string& path, const StationSettings& settings, std::string& error);
+// Replaces the file atomically, creating its directory; the reason when it
+// cannot be written.
+Status writeStationFile(const std::string& path, const StationSettings& settings);
 
 }  // namespace korvel::passes

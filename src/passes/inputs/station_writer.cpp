@@ -5,7 +5,6 @@
 
 #include "passes/inputs/station_file.h"
 #include "textio/files.h"
-#include "textio/run_time_error.h"
 
 namespace korvel::passes {
 
@@ -80,26 +79,14 @@ std::string stationText(const StationSettings& s) {
   return text;
 }
 
-bool writeStationFile(const std::string& path, const StationSettings& settings,
-                      std::string& error) {
+Status writeStationFile(const std::string& path, const StationSettings& settings) {
   std::error_code ec;
   const std::filesystem::path directory = std::filesystem::path(path).parent_path();
   if (!directory.empty()) std::filesystem::create_directories(directory, ec);
-  if (ec) {
-    error = "cannot create " + directory.string() + ": " + ec.message();
-    return false;
-  }
-  OutputFile file;
-  try {
-    file = openOutputReplacing(path);
-    writeBytes(file, stationText(settings));
-    closeOutput(file);
-  } catch (const RunTimeError& e) {
-    abandonOutput(file);
-    error = "cannot write " + path + ": " + e.text;
-    return false;
-  }
-  return true;
+  if (ec) return Failure{"cannot create " + directory.string() + ": " + ec.message()};
+  if (const auto problem = replaceFileBytes(path, stationText(settings)))
+    return Failure{"cannot write " + path + ": " + *problem};
+  return Done{};
 }
 
 }  // namespace korvel::passes

@@ -26,8 +26,11 @@ TEST(ElementSources, TwoLineFilesWithABrokenSet) {
     bare.insert(at, "\r");
   const std::string b = dir.put("b.txt", bare);
 
-  const ElementFiles files = readElementFiles({a, b});
-  EXPECT_TRUE(files.failure.empty()) << files.failure;
+  std::vector<std::string> warnings;
+  const Result<ElementFiles> read =
+      readElementFiles({a, b}, [&](const std::string& w) { warnings.push_back(w); });
+  ASSERT_TRUE(read.ok()) << read.message();
+  const ElementFiles& files = *read;
   ASSERT_EQ(files.records.size(), 2U);
   EXPECT_EQ(files.records[0].catalog, "25544");
   EXPECT_EQ(files.records[0].name, "ISS (ZARYA)");
@@ -37,10 +40,10 @@ TEST(ElementSources, TwoLineFilesWithABrokenSet) {
   EXPECT_EQ(files.records[1].catalog, "06251");
   EXPECT_EQ(files.records[1].name, "");
   EXPECT_EQ(files.skipped, 1);
-  ASSERT_EQ(files.warnings.size(), 1U);
+  ASSERT_EQ(warnings.size(), 1U);
   // The warning names the file and the line of the broken set's line 1.
-  EXPECT_EQ(files.warnings[0].rfind("korvel passes: " + a + ":5: ", 0), 0U) << files.warnings[0];
-  EXPECT_NE(files.warnings[0].find("set skipped"), std::string::npos);
+  EXPECT_EQ(warnings[0].rfind(a + ":5: ", 0), 0U) << warnings[0];
+  EXPECT_NE(warnings[0].find("set skipped"), std::string::npos);
 }
 
 TEST(ElementSources, TheProgramsOwnElementFile) {
@@ -48,8 +51,9 @@ TEST(ElementSources, TheProgramsOwnElementFile) {
   // A title line before the records, as the interactive reader allows.
   const std::string orb =
       dir.put("KORVEL.ORB", "AMSAT listing\r\n" + testing::ISS_RECORD + testing::ISS_RECORD);
-  const ElementFiles files = readElementFiles({orb});
-  EXPECT_TRUE(files.failure.empty()) << files.failure;
+  const Result<ElementFiles> read = readElementFiles({orb}, {});
+  ASSERT_TRUE(read.ok()) << read.message();
+  const ElementFiles& files = *read;
   ASSERT_EQ(files.records.size(), 2U);
   const ElementRecord& r = files.records[0];
   EXPECT_FALSE(r.twoLine.has_value());
@@ -60,9 +64,9 @@ TEST(ElementSources, TheProgramsOwnElementFile) {
 
   // A record cut short is an unreadable file, named.
   const std::string cut = testing::ISS_RECORD.substr(0, testing::ISS_RECORD.find("Mean Motion"));
-  const ElementFiles bad = readElementFiles({dir.put("CUT.ORB", cut)});
-  EXPECT_EQ(bad.failure, "korvel passes: cannot read '" + (dir.path() / "CUT.ORB").string() +
-                             "': Input past end of file");
+  const Result<ElementFiles> bad = readElementFiles({dir.put("CUT.ORB", cut)}, {});
+  EXPECT_EQ(bad.message(),
+            "cannot read '" + (dir.path() / "CUT.ORB").string() + "': Input past end of file");
 }
 
 TEST(ElementSources, FilesThatCannotBeRead) {
@@ -76,19 +80,20 @@ TEST(ElementSources, FilesThatCannotBeRead) {
       {dir.path().string(), "Is a directory"},
   };
   for (const auto& c : cases) {
-    const ElementFiles files = readElementFiles({good, c.name});
-    EXPECT_EQ(files.failure, "korvel passes: cannot read '" + c.name + "': " + c.reason);
+    const Result<ElementFiles> files = readElementFiles({good, c.name}, {});
+    EXPECT_FALSE(files.ok());
+    EXPECT_EQ(files.message(), "cannot read '" + c.name + "': " + c.reason);
   }
   // A name in another case than the file's finds it, when only one file has it.
-  const ElementFiles upper = readElementFiles({(dir.path() / "GOOD.TXT").string()});
-  EXPECT_TRUE(upper.failure.empty()) << upper.failure;
-  EXPECT_EQ(upper.records.size(), 1U);
-  EXPECT_EQ(upper.records[0].file, good);
+  const Result<ElementFiles> upper = readElementFiles({(dir.path() / "GOOD.TXT").string()}, {});
+  ASSERT_TRUE(upper.ok()) << upper.message();
+  EXPECT_EQ(upper->records.size(), 1U);
+  EXPECT_EQ(upper->records[0].file, good);
   dir.put("Good.txt", ISS_2008_TWO_LINE);
-  EXPECT_FALSE(readElementFiles({(dir.path() / "GOOD.TXT").string()}).failure.empty());
+  EXPECT_FALSE(readElementFiles({(dir.path() / "GOOD.TXT").string()}, {}).ok());
   // A name that would act on a terminal is shown harmless.
-  const ElementFiles files = readElementFiles({"\x1b[2J.txt"});
-  EXPECT_EQ(files.failure, "korvel passes: cannot read '?[2J.txt': No such file or directory");
+  const Result<ElementFiles> files = readElementFiles({"\x1b[2J.txt"}, {});
+  EXPECT_EQ(files.message(), "cannot read '?[2J.txt': No such file or directory");
 }
 
 TEST(ElementSources, DefaultChoiceInADirectory) {
@@ -107,21 +112,22 @@ TEST(ElementSources, DefaultChoiceInADirectory) {
   for (const Case& c : cases) {
     const ScratchDirectory dir;
     for (const std::string& f : c.files) dir.put(f, ISS_2008_TWO_LINE);
-    std::string problem;
-    const std::vector<std::string> chosen = defaultElementFiles(dir.path(), problem);
+    const Result<std::vector<std::string>> chosen = defaultElementFiles(dir.path());
     std::vector<std::string> names;
-    for (const std::string& p : chosen) names.push_back(std::filesystem::path(p).filename());
+    if (chosen)
+      for (const std::string& p : *chosen) names.push_back(std::filesystem::path(p).filename());
     EXPECT_EQ(names, c.chosen) << c.files[0];
-    EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
+    EXPECT_EQ(chosen.ok(), c.chosen.size() == 1) << c.files[0];
+    EXPECT_NE(chosen.message().find(c.problem), std::string::npos) << chosen.message();
   }
   // A directory named VISUAL.TXT is no element file.
   const ScratchDirectory dir;
   std::filesystem::create_directory(dir.path() / "VISUAL.TXT");
   dir.put("KORVEL.ORB", ISS_2008_TWO_LINE);
-  std::string problem;
-  const std::vector<std::string> chosen = defaultElementFiles(dir.path(), problem);
-  ASSERT_EQ(chosen.size(), 1U);
-  EXPECT_EQ(std::filesystem::path(chosen[0]).filename(), "KORVEL.ORB");
+  const Result<std::vector<std::string>> chosen = defaultElementFiles(dir.path());
+  ASSERT_TRUE(chosen.ok()) << chosen.message();
+  ASSERT_EQ(chosen->size(), 1U);
+  EXPECT_EQ(std::filesystem::path((*chosen)[0]).filename(), "KORVEL.ORB");
 }
 
 }  // namespace

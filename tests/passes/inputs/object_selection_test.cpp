@@ -46,8 +46,9 @@ TEST(ObjectSelection, WhatASatValueNames) {
 TEST(ObjectSelection, OneSetPerObjectNearestTheWindow) {
   const ScratchDirectory dir;
   const ElementFiles files =
-      readElementFiles({dir.put("v.txt", testing::ISS_2018_TWO_LINE + testing::DELTA_DEB_TWO_LINE +
-                                             testing::ISS_2008_TWO_LINE)});
+      *readElementFiles({dir.put("v.txt", testing::ISS_2018_TWO_LINE + testing::DELTA_DEB_TWO_LINE +
+                                              testing::ISS_2008_TWO_LINE)},
+                        {});
   ASSERT_EQ(files.records.size(), 3U);
   const double in2008 = 1221912000.0, in2019 = 1546300800.0;
   const Selection near2008 = selectObjects(files.records, {}, std::nullopt, in2008);
@@ -63,13 +64,14 @@ TEST(ObjectSelection, OneSetPerObjectNearestTheWindow) {
   ASSERT_EQ(one.objects.size(), 1U);
   EXPECT_EQ(one.objects[0].name, "DELTA 1 DEB");
   ASSERT_EQ(one.notes.size(), 1U);
-  EXPECT_EQ(one.notes[0], "korvel passes: no element set matches --sat 'NOAA 15'");
+  EXPECT_EQ(one.notes[0], "no element set matches --sat 'NOAA 15'");
 }
 
 TEST(ObjectSelection, ModelsOfTheSets) {
   const ScratchDirectory dir;
-  const ElementFiles twoLine = readElementFiles({dir.put("v.txt", testing::ISS_2008_TWO_LINE)});
-  const ElementFiles own = readElementFiles({dir.put("KORVEL.ORB", testing::ISS_RECORD)});
+  const ElementFiles twoLine =
+      *readElementFiles({dir.put("v.txt", testing::ISS_2008_TWO_LINE)}, {});
+  const ElementFiles own = *readElementFiles({dir.put("KORVEL.ORB", testing::ISS_RECORD)}, {});
   const double t = 1221912000.0;
 
   EXPECT_EQ(selectObjects(twoLine.records, {}, std::nullopt, t).objects[0].model, ModelKind::Sgp4);

@@ -44,9 +44,9 @@ min_elevation = -8
 
 TEST(StationFile, AWellFormedFileGivesEverySetting) {
   const StationRead read = parseStationText(GOOD, PATH);
-  ASSERT_TRUE(read.error.empty()) << read.error;
-  ASSERT_TRUE(read.settings);
-  const StationSettings& s = *read.settings;
+  ASSERT_TRUE(read.ok()) << read.message();
+  ASSERT_TRUE(read->has_value());
+  const StationSettings& s = **read;
   ASSERT_TRUE(s.observer);
   EXPECT_EQ(s.observerName, "Brussels");
   EXPECT_DOUBLE_EQ(s.observer->latitude, 50.8);
@@ -74,23 +74,23 @@ TEST(StationFile, AWellFormedFileGivesEverySetting) {
 }
 
 TEST(StationFile, TheTextWrittenReadsBackTheSame) {
-  const StationSettings s = *parseStationText(GOOD, PATH).settings;
+  const StationSettings s = **parseStationText(GOOD, PATH);
   const StationRead again = parseStationText(stationText(s), PATH);
-  ASSERT_TRUE(again.error.empty()) << again.error << "\n" << stationText(s);
-  EXPECT_EQ(stationText(*again.settings), stationText(s));
-  EXPECT_EQ(again.settings->observerName, "Brussels");
-  EXPECT_EQ(again.settings->transmitters.size(), 2U);
+  ASSERT_TRUE(again.ok()) << again.message() << "\n" << stationText(s);
+  EXPECT_EQ(stationText(**again), stationText(s));
+  EXPECT_EQ((*again)->observerName, "Brussels");
+  EXPECT_EQ((*again)->transmitters.size(), 2U);
   // A name with quotes and a backslash survives.
   StationSettings odd;
   odd.observer = GeodeticSite{-33.9, 18.4, 0};
   odd.observerName = "Cape \"Town\" \\ 1";
-  EXPECT_EQ(parseStationText(stationText(odd), PATH).settings->observerName, odd.observerName);
+  EXPECT_EQ((*parseStationText(stationText(odd), PATH))->observerName, odd.observerName);
 }
 
 TEST(StationFile, NoFileIsNoError) {
   const StationRead read = readStationFile("/nonexistent/korvel/station.toml");
-  EXPECT_TRUE(read.error.empty());
-  EXPECT_FALSE(read.settings);
+  EXPECT_TRUE(read.ok());
+  EXPECT_FALSE(read->has_value());
   EXPECT_EQ(stationFilePath("/cfg", "/home/u"), "/cfg/korvel/station.toml");
   EXPECT_EQ(stationFilePath("", "/home/u"), "/home/u/.config/korvel/station.toml");
   EXPECT_EQ(stationFilePath(nullptr, nullptr), "");
@@ -136,10 +136,10 @@ TEST(StationFile, EveryFaultIsOneLineWithTheFileTheLineAndTheKey) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     const StationRead read = parseStationText(c.text, PATH);
-    EXPECT_FALSE(read.settings);
+    EXPECT_FALSE(read.ok());
     const std::string expected = std::string(PATH) + ":" + c.error;
-    EXPECT_EQ(read.error.rfind(expected, 0), 0U) << read.error;
-    EXPECT_EQ(read.error.find('\n'), std::string::npos) << read.error;
+    EXPECT_EQ(read.message().rfind(expected, 0), 0U) << read.message();
+    EXPECT_EQ(read.message().find('\n'), std::string::npos) << read.message();
   }
 }
 
