@@ -13,12 +13,7 @@ const OptionSpec* findSpec(std::span<const OptionSpec> specs, std::string_view n
 }
 
 // Option names are quoted in messages as given, cut to a sane length.
-std::string quoted(std::string_view text) {
-  constexpr std::size_t LONGEST = 60;
-  std::string shown = passes::printable(text.substr(0, LONGEST));
-  if (text.size() > LONGEST) shown += "...";
-  return "'" + shown + "'";
-}
+constexpr std::size_t LONGEST_NAME_SHOWN = 60;
 
 }  // namespace
 
@@ -42,12 +37,12 @@ ParsedArguments parseArguments(std::span<const std::string> args, std::span<cons
     const std::string name = arg.substr(0, equals);
     const OptionSpec* spec = findSpec(specs, name);
     if (!spec) {
-      parsed.error = "unknown option " + quoted(name);
+      parsed.error = "unknown option " + passes::inQuotes(name, LONGEST_NAME_SHOWN);
       return parsed;
     }
     if (!spec->takesValue) {
       if (equals != std::string::npos) {
-        parsed.error = "option " + quoted(name) + " takes no value";
+        parsed.error = "option " + passes::inQuotes(name, LONGEST_NAME_SHOWN) + " takes no value";
         return parsed;
       }
       parsed.options.push_back({name, ""});
@@ -61,7 +56,7 @@ ParsedArguments parseArguments(std::span<const std::string> args, std::span<cons
     } else if (i + 1 < args.size()) {
       parsed.options.push_back({name, args[++i]});
     } else {
-      parsed.error = "option " + quoted(name) + " needs a value";
+      parsed.error = "option " + passes::inQuotes(name, LONGEST_NAME_SHOWN) + " needs a value";
       return parsed;
     }
   }

@@ -40,7 +40,7 @@ constexpr OptionSpec SPECS[] = {
     {"--save-station", false},
 };
 
-std::string quoted(std::string_view text) { return "'" + passes::printable(text) + "'"; }
+using passes::inQuotes;
 
 PassesCommand usageError(std::string error) {
   PassesCommand c;
@@ -113,7 +113,7 @@ PassesCommand parsePassesCommand(std::span<const std::string> args,
     const std::string& v = o.value;
     if (o.name == "--site") {
       const passes::ParsedSite site = passes::parseSite(v);
-      if (!site.site) return usageError("--site " + quoted(v) + ": " + site.problem);
+      if (!site.site) return usageError("--site " + inQuotes(v) + ": " + site.problem);
       r.observer = *site.site;
       r.observerName.clear();
       haveSite = true;
@@ -134,13 +134,14 @@ PassesCommand parsePassesCommand(std::span<const std::string> args,
     } else if (o.name == "--from") {
       const std::optional<double> t = passes::parseMoment(v, defaults.now);
       if (!t)
-        return usageError("--from " + quoted(v) +
+        return usageError("--from " + inQuotes(v) +
                           " is not 'now' or an ISO 8601 time such as 2008-09-20T12:00:00Z");
       r.start = *t;
     } else if (o.name == "--days") {
       const std::optional<double> days = passes::decimalNumber(v);
       if (!days || !(*days > 0) || *days > MAX_DAYS)
-        return usageError("--days " + quoted(v) + " is not a number of days above 0 and up to 366");
+        return usageError("--days " + inQuotes(v) +
+                          " is not a number of days above 0 and up to 366");
       r.days = *days;
     } else if (o.name == "--format") {
       if (v == "table") {
@@ -150,7 +151,7 @@ PassesCommand parsePassesCommand(std::span<const std::string> args,
       } else if (v == "json") {
         r.format = passes::OutputFormat::Json;
       } else {
-        return usageError("--format " + quoted(v) + " is not table, csv or json");
+        return usageError("--format " + inQuotes(v) + " is not table, csv or json");
       }
     } else if (o.name == "--model") {
       if (v == "sgp4") {
@@ -158,25 +159,25 @@ PassesCommand parsePassesCommand(std::span<const std::string> args,
       } else if (v == "korvel") {
         r.model = passes::ModelKind::Korvel;
       } else {
-        return usageError("--model " + quoted(v) + " is not sgp4 or korvel");
+        return usageError("--model " + inQuotes(v) + " is not sgp4 or korvel");
       }
       given.model = r.model;
     } else if (o.name == "--threads") {
       const std::optional<double> n = passes::decimalNumber(v);
       if (!n || *n < 1 || *n > MAX_THREADS || *n != std::floor(*n))
-        return usageError("--threads " + quoted(v) + " is not a whole number from 1 to 1024");
+        return usageError("--threads " + inQuotes(v) + " is not a whole number from 1 to 1024");
       r.threads = static_cast<unsigned>(*n);
     } else if (o.name == "--transmitter") {
       const std::optional<passes::Transmitter> t = passes::findTransmitter(v, own);
       if (!t)
-        return usageError("--transmitter " + quoted(v) +
+        return usageError("--transmitter " + inQuotes(v) +
                           " is not a known transmitter (see --list-transmitters)");
       r.transmitter = *t;
       given.transmitter = t->name;
     } else if (o.name == "--track") {
       const std::optional<double> step = v.empty() ? 1.0 : passes::decimalNumber(v);
       if (!step || *step < MIN_TRACK_STEP || *step > MAX_TRACK_STEP)
-        return usageError("--track " + quoted(v) + " is not a step of 0.1 to 86400 seconds");
+        return usageError("--track " + inQuotes(v) + " is not a step of 0.1 to 86400 seconds");
       r.trackStep = *step;
     } else if (o.name == "--plot") {
       if (v.empty()) return usageError("--plot needs a file name");
@@ -184,14 +185,14 @@ PassesCommand parsePassesCommand(std::span<const std::string> args,
     } else if (o.name == "--min-elevation") {
       const std::optional<double> e = passes::decimalNumber(v);
       if (!e || *e < -90 || *e > 90)
-        return usageError("--min-elevation " + quoted(v) +
+        return usageError("--min-elevation " + inQuotes(v) +
                           " is not a number of degrees from -90 to 90");
       r.minimumElevation = *e;
       given.minimumElevation = *e;
     }
   }
   if (!parsed.operands.empty())
-    return usageError("unexpected argument " + quoted(parsed.operands[0]));
+    return usageError("unexpected argument " + inQuotes(parsed.operands[0]));
   if (saving) {
     command.action = PassesCommand::Action::SaveStation;
     command.station = given;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "elements/engine.h"
+#include "geo/element_age.h"
 #include "orbit/propagation.h"
 #include "orbit/time_base.h"
 #include "textio/number_text.h"
@@ -26,13 +27,15 @@ Double elementAgeDays(const ElementSet& set, Clock& clock, Single utcOffset) {
   return dayOfEpochYear(clock, set.epochYear, utcOffset, 0) - set.epochDay;
 }
 
-bool isStale(Double ageDays) { return ageDays > STALE_AFTER_DAYS || ageDays < -AHEAD_BY_DAYS; }
+bool isStale(Double ageDays) {
+  return ageDays > MAX_ELEMENT_AGE_DAYS || ageDays < -MAX_EPOCH_AHEAD_DAYS;
+}
 
 std::string staleSetNote(const std::string& objectName, Double ageDays) {
-  if (ageDays > STALE_AFTER_DAYS)
+  if (ageDays > MAX_ELEMENT_AGE_DAYS)
     return "Warning, " + objectName + " elements are " + daysText(ageDays) +
            " old: " + std::string(FETCH_FRESH);
-  if (ageDays < -AHEAD_BY_DAYS)
+  if (ageDays < -MAX_EPOCH_AHEAD_DAYS)
     return "Warning, " + objectName + " elements are " + daysText(-ageDays) +
            " ahead of the PC's clock: check the clock.";
   return "";

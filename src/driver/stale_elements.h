@@ -12,11 +12,8 @@ namespace korvel {
 
 struct Pc;
 
-// A set whose epoch lies more than this many days before the present moment
-// is stale...
-inline constexpr Double STALE_AFTER_DAYS = 14;
-// ...and so is one whose epoch lies more than this many days after it.
-inline constexpr Double AHEAD_BY_DAYS = 1;
+// A set is stale when its age passes MAX_ELEMENT_AGE_DAYS or it lies ahead
+// by more than MAX_EPOCH_AHEAD_DAYS (geo/element_age.h).
 
 // Days from the set's epoch to the clock's present moment, on the set's
 // epoch-year scale; negative when the epoch lies ahead.

@@ -1,6 +1,7 @@
 // The checks of a two-line element set before the import applies it.
 #include "elements/two_line_check.h"
 
+#include "sgp4/two_line_elements.h"
 #include "textio/parse_number.h"
 
 namespace korvel {
@@ -41,7 +42,7 @@ std::string_view columns(std::string_view line, std::size_t first, std::size_t w
 bool checksumMatches(std::string_view line) {
   if (line.size() <= FIELD_COLUMNS || line[FIELD_COLUMNS] == ' ') return true;
   const char digit = line[FIELD_COLUMNS];
-  return isDigit(digit) && digit - '0' == twoLineChecksum(line);
+  return isDigit(digit) && digit - '0' == sgp4::lineChecksum(line);
 }
 
 struct Field {
@@ -56,17 +57,6 @@ constexpr Field LINE_TWO_FIELDS[] = {{9, 8, "inclination"},     {18, 8, "RA of n
                                      {53, 11, "mean motion"},   {64, 5, "epoch rev"}};
 
 }  // namespace
-
-int twoLineChecksum(std::string_view line) {
-  int sum = 0;
-  for (char c : line.substr(0, FIELD_COLUMNS)) {
-    if (isDigit(c))
-      sum += c - '0';
-    else if (c == '-')
-      sum += 1;
-  }
-  return sum % 10;
-}
 
 std::string twoLineSetFault(std::string_view lineOne, std::string_view lineTwo) {
   if (lineTwo.substr(0, 1) != "2") return "no line 2";

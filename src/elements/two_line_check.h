@@ -7,10 +7,6 @@
 
 namespace korvel {
 
-// The checksum of a two-line element line: the digits of columns 1 to 68
-// summed, each "-" counting 1, modulo 10.
-int twoLineChecksum(std::string_view line);
-
 // Why the set of `lineOne` and `lineTwo` cannot be used, such as "bad
 // checksum in line 2"; empty when it can. Both lines must be long enough for
 // every field the import reads (68 columns; a checksum digit in column 69,

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "geo/calendar.h"
 #include "sgp4/sgp4.h"
 
 namespace korvel::passes {
@@ -9,7 +10,6 @@ namespace korvel::passes {
 namespace {
 
 constexpr double UNIX_EPOCH_JULIAN_DATE = 2440587.5;
-constexpr double SECONDS_PER_DAY = 86400;
 // The Earth's rotation rate, radians per second.
 constexpr double EARTH_ROTATION_RATE = 7.292115146706979e-5;
 

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "geo/calendar.h"
+#include "geo/element_age.h"
 #include "passes/inputs/element_sources.h"
 #include "passes/inputs/object_selection.h"
 #include "passes/inputs/time_text.h"
@@ -46,14 +47,12 @@ std::string endNote(const TrackedObject& object, const ObjectEnd& end) {
 
 // Element sets whose epoch lies more than 14 days before the time range or
 // more than a day after it give times far off: one line says how many.
-constexpr double STALE_BEFORE_DAYS = 14;
-constexpr double STALE_AFTER_DAYS = 1;
 
 std::string staleNote(const std::vector<TrackedObject>& objects, double start, double end) {
   const auto stale = static_cast<std::size_t>(
       std::count_if(objects.begin(), objects.end(), [&](const TrackedObject& o) {
-        return o.epoch < start - STALE_BEFORE_DAYS * SECONDS_PER_DAY ||
-               o.epoch > end + STALE_AFTER_DAYS * SECONDS_PER_DAY;
+        return o.epoch < start - MAX_ELEMENT_AGE_DAYS * SECONDS_PER_DAY ||
+               o.epoch > end + MAX_EPOCH_AHEAD_DAYS * SECONDS_PER_DAY;
       }));
   if (stale == 0) return {};
   return std::to_string(stale) + " of " + std::to_string(objects.size()) +

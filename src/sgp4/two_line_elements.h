@@ -62,6 +62,14 @@ struct TwoLineText {
   std::vector<TwoLineWarning> warnings;  // one per set skipped
 };
 
+// What a line is to the two-line reader: blank and "#" lines carry
+// nothing; lines 1 and 2 begin with their digit and a blank and are longer
+// than any name line (24 columns), so that a name such as "1 ASAT" is not
+// taken for one. Every reader of two-line files that must agree with
+// readTwoLineText asks this.
+enum class TwoLineKind { Nothing, First, Second, Other };
+TwoLineKind twoLineKindOf(std::string_view line);
+
 // A whole file's text: a UTF-8 byte-order mark is skipped, CR LF, LF or CR
 // end lines, name lines are optional (a "0 " in front of a name, as in
 // three-line files, is dropped), blank lines and lines starting with "#"

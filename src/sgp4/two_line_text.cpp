@@ -25,8 +25,7 @@ std::vector<NumberedLine> meaningfulLines(std::string_view text) {
     const std::size_t end = text.find_first_of("\r\n");
     const std::string_view line = text.substr(0, end);
     ++number;
-    if (line.find_first_not_of(" \t") != std::string_view::npos && line.front() != '#')
-      lines.push_back({number, line});
+    if (twoLineKindOf(line) != TwoLineKind::Nothing) lines.push_back({number, line});
     if (end == std::string_view::npos) break;
     const std::size_t next =
         end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
@@ -35,11 +34,8 @@ std::vector<NumberedLine> meaningfulLines(std::string_view text) {
   return lines;
 }
 
-// A line that begins like line `which` (1 or 2) of a set: the digit, a
-// blank, and longer than any name line (24 columns), so that a name such
-// as "1 ASAT" is not taken for one.
 bool looksLikeLine(std::string_view line, char which) {
-  return line.size() > 24 && line[0] == which && line[1] == ' ';
+  return twoLineKindOf(line) == (which == '1' ? TwoLineKind::First : TwoLineKind::Second);
 }
 
 // The name of a set from the line before it: blanks trimmed, and the "0 "
@@ -50,6 +46,14 @@ std::string_view nameOf(std::string_view line) {
 }
 
 }  // namespace
+
+TwoLineKind twoLineKindOf(std::string_view line) {
+  if (line.find_first_not_of(" \t") == std::string_view::npos || line.front() == '#')
+    return TwoLineKind::Nothing;
+  if (line.size() > 24 && line[1] == ' ' && line[0] == '1') return TwoLineKind::First;
+  if (line.size() > 24 && line[1] == ' ' && line[0] == '2') return TwoLineKind::Second;
+  return TwoLineKind::Other;
+}
 
 TwoLineText readTwoLineText(std::string_view text) {
   const std::vector<NumberedLine> lines = meaningfulLines(text);

@@ -1,5 +1,7 @@
 #include "text/printable_text.h"
 
+#include <cstdio>
+
 namespace korvel::passes {
 
 namespace {
@@ -64,6 +66,38 @@ std::size_t displayWidth(std::string_view text) {
   for (const char c : text)
     if (!continuation(static_cast<unsigned char>(c))) ++width;
   return width;
+}
+
+std::string inQuotes(std::string_view text, std::size_t longest) {
+  std::string shown = printable(text.substr(0, longest));
+  if (text.size() > longest) shown += "...";
+  return "'" + shown + "'";
+}
+
+std::string escapedString(std::string_view text, StringEscapes escapes) {
+  std::string out = "\"";
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const int length = escapes.validUtf8 ? utf8Length(text.substr(i)) : 1;
+    if (length == 0) {
+      out += "\\ufffd";  // a byte that is not UTF-8
+      ++i;
+      continue;
+    }
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20 || c == 0x7F) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, escapes.upperHex ? "\\u%04X" : "\\u%04x", c);
+      out += escape;
+    } else {
+      out.append(text.substr(i, static_cast<std::size_t>(length)));
+    }
+    i += static_cast<std::size_t>(length);
+  }
+  return out + "\"";
 }
 
 }  // namespace korvel::passes

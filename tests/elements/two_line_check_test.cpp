@@ -6,6 +6,7 @@
 
 #include "elements/two_line_check.h"
 #include "elements/two_line_import.h"
+#include "sgp4/two_line_elements.h"
 #include "support/two_line_sets.h"
 #include "support/workspace.h"
 
@@ -15,7 +16,7 @@ namespace {
 // `line` with its checksum digit in column 69 made to match.
 std::string withChecksum(std::string line) {
   line.resize(69, ' ');
-  line[68] = static_cast<char>('0' + twoLineChecksum(line));
+  line[68] = static_cast<char>('0' + sgp4::lineChecksum(line));
   return line;
 }
 

@@ -6,6 +6,7 @@
 
 #include "elements/two_line_check.h"
 #include "elements/two_line_import.h"
+#include "sgp4/two_line_elements.h"
 #include "support/two_line_sets.h"
 #include "support/workspace.h"
 #include "textio/string_helpers.h"
@@ -150,7 +151,7 @@ TEST(TwoLineImport, FieldConversions) {
   auto year = [&](const char* digits) {
     std::string s = l1;
     s.replace(18, 2, digits);
-    s.back() = static_cast<char>('0' + twoLineChecksum(s));
+    s.back() = static_cast<char>('0' + sgp4::lineChecksum(s));
     return s;
   };
   const std::vector<Case> cases = {

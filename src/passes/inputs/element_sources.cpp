@@ -22,8 +22,6 @@ constexpr std::string_view TWO_LINE_DEFAULT = "VISUAL.TXT";
 constexpr std::string_view ELEMENT_FILE_DEFAULT = "KORVEL.ORB";
 constexpr std::size_t PIECE_SIZE = 64 * 1024;  // bytes of a two-line file read at once
 
-std::string named(std::string_view name) { return "'" + printable(name) + "'"; }
-
 // The whole file, or the reason it cannot be read.
 std::optional<std::string> readWholeFile(const std::string& name, std::string& problem) {
   std::FILE* f = std::fopen(name.c_str(), "rb");
@@ -60,8 +58,8 @@ bool isElementFile(std::string_view bytes) {
     if (end == std::string_view::npos) end = bytes.size();
     const std::string_view line = bytes.substr(at, end - at);
     if (upper(line.substr(0, 10)) == "SATELLITE:") return true;
-    const TwoLineKind kind = twoLineKindOf(line);
-    if (kind == TwoLineKind::First || kind == TwoLineKind::Second) return false;
+    const sgp4::TwoLineKind kind = sgp4::twoLineKindOf(line);
+    if (kind == sgp4::TwoLineKind::First || kind == sgp4::TwoLineKind::Second) return false;
     at = end + 1;
   }
   return false;
@@ -81,7 +79,7 @@ void readTwoLineFile(const std::string& name, std::string_view bytes, ElementFil
     }
   }
   if (first.back() == first.front())
-    if (warn) warn(named(name) + " holds no two-line element set");
+    if (warn) warn(inQuotes(name) + " holds no two-line element set");
   files.records.resize(first.back());
   parallelFor(pieces.size(), threads, [&](std::size_t i) {
     for (std::size_t j = 0; j < pieces[i].sets.size(); ++j) {
@@ -100,7 +98,7 @@ void readTwoLineFile(const std::string& name, std::string_view bytes, ElementFil
 Status readOwnElementFile(const std::string& name, std::string_view bytes, ElementFiles& files) {
   auto table = std::make_unique<ElementTable>();
   if (const auto problem = readElementFileBytes(name, bytes, *table))
-    return Failure{"cannot read " + named(name) + ": " + problem->text};
+    return Failure{"cannot read " + inQuotes(name) + ": " + problem->text};
   for (int slot = 1; slot <= table->count; ++slot) {
     const ElementSet& set = table->slots[static_cast<std::size_t>(slot)];
     ElementRecord r;
@@ -149,7 +147,7 @@ Result<ElementFiles> readElementFiles(const std::vector<std::string>& names, con
     const std::string name = existingName(given);
     std::string problem;
     const std::optional<std::string> bytes = readWholeFile(name, problem);
-    if (!bytes) return Failure{"cannot read " + named(name) + ": " + problem};
+    if (!bytes) return Failure{"cannot read " + inQuotes(name) + ": " + problem};
     if (isElementFile(*bytes)) {
       if (const Status read = readOwnElementFile(name, *bytes, files); !read)
         return Failure{read.message()};
@@ -167,7 +165,7 @@ Result<std::vector<std::string>> defaultElementFiles(const std::filesystem::path
     if (std::filesystem::is_regular_file(directory / name, ec)) twoLine.push_back(name);
   }
   if (twoLine.size() > 1)
-    return Failure{"both " + named(twoLine[0]) + " and " + named(twoLine[1]) +
+    return Failure{"both " + inQuotes(twoLine[0]) + " and " + inQuotes(twoLine[1]) +
                    " are here; name one with --elements"};
   const std::filesystem::path prefix = directory == "." ? std::filesystem::path() : directory;
   if (twoLine.size() == 1) return std::vector<std::string>{(prefix / twoLine[0]).string()};

@@ -24,8 +24,6 @@ std::size_t lineOf(const toml::source_region& where) {
   return static_cast<std::size_t>(where.begin.line);
 }
 
-std::string quoted(std::string_view key) { return "'" + printable(key) + "'"; }
-
 // Checks the keys of one table against those it may hold and reads its
 // values; the first problem stops the reading.
 struct TableReader {
@@ -43,7 +41,7 @@ struct TableReader {
       bool known = false;
       for (std::string_view a : allowed) known = known || key.str() == a;
       if (!known)
-        return fail(lineOf(key.source()), "unknown key " + quoted(key.str()) + " in " + where);
+        return fail(lineOf(key.source()), "unknown key " + inQuotes(key.str()) + " in " + where);
     }
     return true;
   }
@@ -53,14 +51,14 @@ struct TableReader {
   std::optional<double> number(std::string_view key, double low, double high, bool required) {
     const toml::node* n = node(key);
     if (!n) {
-      if (required) fail(lineOf(table.source()), where + " has no " + quoted(key));
+      if (required) fail(lineOf(table.source()), where + " has no " + inQuotes(key));
       return std::nullopt;
     }
     const std::optional<double> v = n->value<double>();
     if (!n->is_number() || !v || !std::isfinite(*v) || *v < low || *v > high) {
       char range[96];
       std::snprintf(range, sizeof range, " is not a number from %g to %g", low, high);
-      fail(lineOf(n->source()), quoted(key) + " in " + where + range);
+      fail(lineOf(n->source()), inQuotes(key) + " in " + where + range);
       return std::nullopt;
     }
     return v;
@@ -69,11 +67,11 @@ struct TableReader {
   std::optional<std::string> text(std::string_view key, bool required) {
     const toml::node* n = node(key);
     if (!n) {
-      if (required) fail(lineOf(table.source()), where + " has no " + quoted(key));
+      if (required) fail(lineOf(table.source()), where + " has no " + inQuotes(key));
       return std::nullopt;
     }
     if (!n->is_string()) {
-      fail(lineOf(n->source()), quoted(key) + " in " + where + " is not a text in quotes");
+      fail(lineOf(n->source()), inQuotes(key) + " in " + where + " is not a text in quotes");
       return std::nullopt;
     }
     return *n->value<std::string>();
@@ -105,14 +103,14 @@ bool readTransmitter(const toml::table& t, StationSettings& s, std::optional<Pro
   const auto name = r.text("name", true);
   if (!name) return false;
   tx.name = *name;
-  r.where = "[[transmitter]] " + quoted(tx.name);
+  r.where = "[[transmitter]] " + inQuotes(tx.name);
   const std::size_t line = lineOf(t.source());
   if (tx.name.empty() || tx.name.find_first_of(" \t,\"") != std::string::npos)
     return r.fail(r.node("name") ? lineOf(r.node("name")->source()) : line,
                   "'name' in [[transmitter]] must be one word");
   if (findTransmitter(tx.name, s.transmitters))
     return r.fail(lineOf(r.node("name")->source()),
-                  "'name' in [[transmitter]]: " + quoted(tx.name) + " is taken");
+                  "'name' in [[transmitter]]: " + inQuotes(tx.name) + " is taken");
   const auto latitude = r.number("latitude", -90, 90, true);
   const auto longitude = r.number("longitude", -180, 360, true);
   const auto height = r.number("height", -1000, 100000, false);
@@ -124,8 +122,9 @@ bool readTransmitter(const toml::table& t, StationSettings& s, std::optional<Pro
   const auto misplaced = [&](std::initializer_list<std::string_view> keys, const char* kindName) {
     for (std::string_view k : keys)
       if (const toml::node* n = r.node(k))
-        return r.fail(lineOf(n->source()), quoted(k) + " in " + r.where + " does not belong to a " +
-                                               kindName + " transmitter");
+        return r.fail(
+            lineOf(n->source()),
+            inQuotes(k) + " in " + r.where + " does not belong to a " + kindName + " transmitter");
     return true;
   };
   if (*kind == "plane") {
@@ -187,7 +186,7 @@ bool readTop(const toml::table& top, StationSettings& s, std::optional<Problem>&
   if (s.transmitter && !findTransmitter(*s.transmitter, s.transmitters))
     return r.fail(
         lineOf(top.get("default_transmitter")->source()),
-        "'default_transmitter': " + quoted(*s.transmitter) + " is not a known transmitter");
+        "'default_transmitter': " + inQuotes(*s.transmitter) + " is not a known transmitter");
   s.minimumElevation = r.number("min_elevation", -90, 90, false);
   if (const auto model = r.text("model", false)) {
     if (*model != "sgp4" && *model != "korvel")

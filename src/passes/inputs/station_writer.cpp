@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "passes/inputs/station_file.h"
+#include "text/printable_text.h"
 #include "textio/files.h"
 
 namespace korvel::passes {
@@ -17,24 +18,7 @@ std::string number(double value) {
   return std::string(text, r.ptr);
 }
 
-// A TOML basic string.
-std::string quotedText(std::string_view text) {
-  std::string out = "\"";
-  for (const char c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (u < 0x20 || u == 0x7F) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\u%04X", u);
-      out += escape;
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
-}
+std::string quotedText(std::string_view text) { return escapedString(text, TOML_ESCAPES); }
 
 std::string transmitterText(const Transmitter& t) {
   std::string text =

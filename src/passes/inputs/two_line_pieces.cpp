@@ -6,6 +6,9 @@ namespace korvel::passes {
 
 namespace {
 
+using sgp4::TwoLineKind;
+using sgp4::twoLineKindOf;
+
 struct Piece {
   std::string_view text;
   int linesBefore = 0;
@@ -42,14 +45,6 @@ std::vector<Piece> piecesOf(std::string_view text, std::size_t size) {
 }
 
 }  // namespace
-
-TwoLineKind twoLineKindOf(std::string_view line) {
-  if (line.find_first_not_of(" \t") == std::string_view::npos || line.front() == '#')
-    return TwoLineKind::Nothing;
-  if (line.size() > 24 && line[1] == ' ' && line[0] == '1') return TwoLineKind::First;
-  if (line.size() > 24 && line[1] == ' ' && line[0] == '2') return TwoLineKind::Second;
-  return TwoLineKind::Other;
-}
 
 // After a pair the reader holds nothing of what came before (the name it
 // keeps is the line before a line 1), so a piece that begins there reads

@@ -10,12 +10,6 @@
 
 namespace korvel::passes {
 
-// A line as the two-line reader sees it: blank and "#" lines carry nothing,
-// and lines 1 and 2 begin with their digit and a blank and are longer than
-// a name line.
-enum class TwoLineKind { Nothing, First, Second, Other };
-TwoLineKind twoLineKindOf(std::string_view line);
-
 // A two-line file's text read in pieces of about `pieceSize` bytes, each
 // ending just after a line 1 and line 2 pair: one after the other the pieces
 // hold the same sets and warnings (with the file's line numbers) as

@@ -5,12 +5,12 @@
 #include "geo/calendar.h"
 #include "geo/earth_frame.h"
 #include "orbit/propagation.h"
+#include "sgp4/wgs72.h"
 
 namespace korvel::passes {
 
 namespace {
 
-constexpr double EARTH_RADIUS = 6378.135;  // km, the element standard's
 // Half the interval of the central difference that gives the Korvel
 // model's velocity: long against the single-precision noise of its
 // positions (metres), short against the curvature of the orbit.
@@ -54,7 +54,7 @@ ObjectState korvelState(const ElementSet& set, double unixSeconds) {
   const std::optional<Vector3> before = korvelPosition(set, unixSeconds - VELOCITY_HALF_STEP);
   const std::optional<Vector3> after = korvelPosition(set, unixSeconds + VELOCITY_HALF_STEP);
   if (!here || !before || !after) return {StateStatus::Failed, {}};
-  if (norm(*here) < EARTH_RADIUS) return {StateStatus::Decayed, {}};
+  if (norm(*here) < sgp4::EARTH_RADIUS_KM) return {StateStatus::Decayed, {}};
   ObjectState s;
   s.state.position = *here;
   s.state.velocity = (1 / (2 * VELOCITY_HALF_STEP)) * (*after - *before);

@@ -159,30 +159,6 @@ std::string csvField(std::string_view text) {
   return out + "\"";
 }
 
-std::string jsonString(std::string_view text) {
-  std::string out = "\"";
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    const int length = utf8Length(text.substr(i));
-    if (length == 0) {
-      out += "\\ufffd";  // a byte that is not UTF-8
-      ++i;
-      continue;
-    }
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 0x20 || c == 0x7F) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\u%04x", c);
-      out += escape;
-    } else {
-      out.append(text.substr(i, static_cast<std::size_t>(length)));
-    }
-    i += static_cast<std::size_t>(length);
-  }
-  return out + "\"";
-}
+std::string jsonString(std::string_view text) { return escapedString(text, JSON_ESCAPES); }
 
 }  // namespace korvel::passes

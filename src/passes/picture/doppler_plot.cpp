@@ -5,6 +5,7 @@
 #include <cmath>
 #include <ctime>
 
+#include "geo/calendar.h"
 #include "passes/picture/plot_canvas.h"
 
 namespace korvel::passes {
@@ -139,7 +140,7 @@ void drawAxes(Canvas& c, const DopplerPlot& plot, const PlotLayout& l) {
   for (double t = first; t <= plot.end; t += l.gridSeconds) {
     const long y = l.y(t);
     drawLine(c, l.left, y, right, y, GRID);
-    const bool midnight = std::fmod(t, 86400) == 0;
+    const bool midnight = std::fmod(t, SECONDS_PER_DAY) == 0;
     const std::string text = utcLabel(t, midnight);
     drawText(c, l.left - 6 - textWidth(text), y - GLYPH_SIZE / 2, text, TEXT);
   }
@@ -171,7 +172,7 @@ double plotSecondsPerRow(double start, double end) {
   const double length = std::max(end - start, 1.0);
   for (const double step : ROW_STEPS)
     if (length / step <= MAX_ROWS) return step;
-  return ROW_STEPS[std::size(ROW_STEPS) - 1] * std::ceil(length / MAX_ROWS / 86400);
+  return ROW_STEPS[std::size(ROW_STEPS) - 1] * std::ceil(length / MAX_ROWS / SECONDS_PER_DAY);
 }
 
 long PlotLayout::x(double dopplerHz) const {
