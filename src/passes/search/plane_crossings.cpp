@@ -5,7 +5,7 @@
 #include <numbers>
 #include <optional>
 
-#include "passes/search/illinois_rates.h"
+#include "passes/search/grazing_split.h"
 #include "passes/search/model_end.h"
 
 namespace korvel::passes {
@@ -98,30 +98,11 @@ struct Finder {
 
   // Two samples on one side with the distance turning back toward the plane
   // between them: the sample past the plane between the two crossings, if
-  // the turn reaches it. The rate changes sign once in the step, so the
-  // distance moves by at most the larger end rate times the time: when the
-  // two distances together exceed that, the plane is out of reach.
-  std::optional<Sample> grazingSplit(Sample lo, Sample hi) const {
-    const bool side = onPositiveSide(lo.distance);
-    IllinoisRates rates{lo.rate, hi.rate};
-    for (int i = 0; i < MAX_ITERATIONS; ++i) {
-      const double reach = std::max(std::fabs(lo.rate), std::fabs(hi.rate)) * (hi.t - lo.t);
-      if (std::fabs(lo.distance) + std::fabs(hi.distance) > reach) return std::nullopt;
-      if (hi.t - lo.t < ROOT_TOLERANCE) return std::nullopt;
-      double t = rates.guess(lo.t, hi.t);
-      if (!(t > lo.t && t < hi.t)) t = 0.5 * (lo.t + hi.t);
-      const Sample s = sample(t);
-      if (!s.ok()) return std::nullopt;
-      if (onPositiveSide(s.distance) != side) return s;
-      if ((s.rate > 0) == (lo.rate > 0)) {
-        lo = s;
-        rates.replaceLow(s.rate);
-      } else {
-        hi = s;
-        rates.replaceHigh(s.rate);
-      }
-    }
-    return std::nullopt;
+  // the turn reaches it.
+  std::optional<Sample> grazingSplit(const Sample& lo, const Sample& hi) const {
+    return passes::grazingSplit(
+        lo, hi, [](const Sample& s) { return s.distance; }, [](const Sample& s) { return s.rate; },
+        onPositiveSide, [this](double t) { return sample(t); }, ROOT_TOLERANCE, MAX_ITERATIONS);
   }
 
   void searchStep(const Sample& a, const Sample& b) const {

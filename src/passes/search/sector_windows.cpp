@@ -5,7 +5,7 @@
 #include <cmath>
 #include <optional>
 
-#include "passes/search/illinois_rates.h"
+#include "passes/search/grazing_split.h"
 #include "passes/search/model_end.h"
 #include "passes/search/sector_bounds.h"
 
@@ -60,27 +60,11 @@ struct Finder {
   // Two samples on one side of bound k with the bound turning back toward
   // zero between them: the sample past zero between the two roots, if the
   // turn reaches it.
-  std::optional<Sample> grazingSplit(std::size_t k, Sample lo, Sample hi) const {
-    const bool side = onInside(lo.value[k]);
-    IllinoisRates rates{lo.rate[k], hi.rate[k]};
-    for (int i = 0; i < MAX_ITERATIONS; ++i) {
-      const double reach = std::max(std::fabs(lo.rate[k]), std::fabs(hi.rate[k])) * (hi.t - lo.t);
-      if (std::fabs(lo.value[k]) + std::fabs(hi.value[k]) > reach) return std::nullopt;
-      if (hi.t - lo.t < ROOT_TOLERANCE) return std::nullopt;
-      double t = rates.guess(lo.t, hi.t);
-      if (!(t > lo.t && t < hi.t)) t = 0.5 * (lo.t + hi.t);
-      const Sample s = sample(t);
-      if (!s.ok()) return std::nullopt;
-      if (onInside(s.value[k]) != side) return s;
-      if ((s.rate[k] > 0) == (lo.rate[k] > 0)) {
-        lo = s;
-        rates.replaceLow(s.rate[k]);
-      } else {
-        hi = s;
-        rates.replaceHigh(s.rate[k]);
-      }
-    }
-    return std::nullopt;
+  std::optional<Sample> grazingSplit(std::size_t k, const Sample& lo, const Sample& hi) const {
+    return passes::grazingSplit(
+        lo, hi, [k](const Sample& s) { return s.value[k]; },
+        [k](const Sample& s) { return s.rate[k]; }, onInside,
+        [this](double t) { return sample(t); }, ROOT_TOLERANCE, MAX_ITERATIONS);
   }
 
   // The moments in (a, b) at which some bound changes sign.
