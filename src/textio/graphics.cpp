@@ -35,23 +35,7 @@ void drawLine(Screen& s, Single x1, Single y1, Single x2, Single y2, int colour)
   if (!hasFramebuffer(s) || !toPixel(x1, ax) || !toPixel(y1, ay) || !toPixel(x2, bx) ||
       !toPixel(y2, by))
     return;
-  // Bresenham from the first end point to the second; both ends are drawn.
-  const int dx = std::abs(bx - ax), sx = ax < bx ? 1 : -1;
-  const int dy = -std::abs(by - ay), sy = ay < by ? 1 : -1;
-  int error = dx + dy;
-  for (;;) {
-    setPixel(s, ax, ay, colour);
-    if (ax == bx && ay == by) break;
-    const int twice = 2 * error;
-    if (twice >= dy) {
-      error += dy;
-      ax += sx;
-    }
-    if (twice <= dx) {
-      error += dx;
-      ay += sy;
-    }
-  }
+  forEachLinePixel(ax, ay, bx, by, [&](int x, int y) { setPixel(s, x, y, colour); });
   ++s.version;
 }
 

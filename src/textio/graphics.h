@@ -3,10 +3,34 @@
 // console's 80x25 text grid of 8x8 cells.
 #pragma once
 
+#include <cstdlib>
+
 #include "textio/numbers.h"
 #include "textio/screen.h"
 
 namespace korvel {
+
+// The pixels of a line from (x0, y0) to (x1, y1), both ends included, in
+// order, by Bresenham's rule: every line of both programs' pictures.
+template <class Int, class Plot>
+void forEachLinePixel(Int x0, Int y0, Int x1, Int y1, const Plot& plot) {
+  const Int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
+  const Int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
+  Int error = dx + dy;
+  for (;;) {
+    plot(x0, y0);
+    if (x0 == x1 && y0 == y1) return;
+    const Int twice = 2 * error;
+    if (twice >= dy) {
+      error += dy;
+      x0 += sx;
+    }
+    if (twice <= dx) {
+      error += dx;
+      y0 += sy;
+    }
+  }
+}
 
 // Switches to the graphics mode; the screen is cleared.
 void enterGraphicsMode(Screen& s);

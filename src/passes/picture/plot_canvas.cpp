@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "textio/font8x8.h"
+#include "textio/graphics.h"
 
 namespace korvel::passes {
 
@@ -24,22 +25,7 @@ void putPixel(Canvas& c, long x, long y, std::uint8_t colour) {
 }
 
 void drawLine(Canvas& c, long x0, long y0, long x1, long y1, std::uint8_t colour) {
-  const long dx = std::labs(x1 - x0), dy = -std::labs(y1 - y0);
-  const long sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
-  long error = dx + dy;
-  while (true) {
-    putPixel(c, x0, y0, colour);
-    if (x0 == x1 && y0 == y1) return;
-    const long twice = 2 * error;
-    if (twice >= dy) {
-      error += dy;
-      x0 += sx;
-    }
-    if (twice <= dx) {
-      error += dx;
-      y0 += sy;
-    }
-  }
+  forEachLinePixel(x0, y0, x1, y1, [&](long x, long y) { putPixel(c, x, y, colour); });
 }
 
 void fillBox(Canvas& c, long x0, long y0, long x1, long y1, std::uint8_t colour) {
