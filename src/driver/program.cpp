@@ -109,11 +109,11 @@ void runOnce(Pc& pc, Program& program, OutputMode mode) {
     writeReportHeader(pc, mode, run.report);
   }
 
-  const SearchEnd end = runSearch(pc, engine, run, program.satelliteNumber, program.timeOffset,
-                                  program.searchStep, program.objectName);
   // The picture of the plot as the search left it, before any notice.
-  if (mode == OutputMode::Plot) savePlotPicture(pc, end);
-  endOfSearchNotice(pc, end, program.satelliteNumber, program.objectName);
+  if (mode == OutputMode::Plot)
+    run.beforeNotice = [&pc](SearchEnd end) { savePlotPicture(pc, end); };
+  searchCrossings(pc, engine, run, program.satelliteNumber, program.timeOffset, program.searchStep,
+                  program.objectName);
 
   // End of the run.
   if (report) {

@@ -149,6 +149,7 @@ SearchEnd searchCrossings(Pc& pc, SatelliteEngine& engine, const SearchRun& run,
                           std::string& objectName) {
   const SearchEnd end =
       runSearch(pc, engine, run, satelliteNumber, timeOffset, searchStep, objectName);
+  if (run.beforeNotice) run.beforeNotice(end);
   endOfSearchNotice(pc, end, satelliteNumber, objectName);
   return end;
 }

@@ -2,6 +2,7 @@
 // the fence that the observer can see.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "elements/engine.h"
@@ -20,15 +21,6 @@ struct Pc;
 inline constexpr int STEP_LIMIT = 5000;
 inline constexpr int END_OF_LIST = 9000;
 
-// Everything one run of the search works with.
-struct SearchRun {
-  OutputMode mode = OutputMode::Screen;
-  const FenceSite* fenceTransmitter = &FENCE_TRANSMITTER;
-  const FenceSite* secondarySite = nullptr;
-  const ObserverSite* observer = nullptr;
-  OutputFile* report = nullptr;  // KORVEL.OUT in File mode
-};
-
 // How the search ended.
 enum class SearchEnd {
   QuitKey,
@@ -40,6 +32,18 @@ enum class SearchEnd {
   NoLongerComputable,  // the propagation failed after it had worked
 };
 
+// Everything one run of the search works with.
+struct SearchRun {
+  OutputMode mode = OutputMode::Screen;
+  const FenceSite* fenceTransmitter = &FENCE_TRANSMITTER;
+  const FenceSite* secondarySite = nullptr;
+  const ObserverSite* observer = nullptr;
+  OutputFile* report = nullptr;  // KORVEL.OUT in File mode
+  // Called with the end before its closing notice (the plot saves its
+  // picture as the search left it); may be empty.
+  std::function<void(SearchEnd)> beforeNotice;
+};
+
 // Runs until "Q", the step limit, the end of the list (Next mode), or until
 // the search can go no further: a step that no longer changes timeOffset, an
 // orbit that has reached the Earth or can no longer be computed. In Next mode
@@ -48,7 +52,8 @@ enum class SearchEnd {
 // and (Next mode) satelliteNumber.
 SearchEnd runSearch(Pc& pc, SatelliteEngine& engine, const SearchRun& run, Single& satelliteNumber,
                     Single& timeOffset, Single& searchStep, std::string& objectName);
-// runSearch, then the closing notice of its end.
+// One search as the program runs it: runSearch, the run's beforeNotice,
+// then the closing notice of its end.
 SearchEnd searchCrossings(Pc& pc, SatelliteEngine& engine, const SearchRun& run,
                           Single& satelliteNumber, Single& timeOffset, Single& searchStep,
                           std::string& objectName);

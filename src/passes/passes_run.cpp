@@ -40,7 +40,7 @@ std::string endNote(const TrackedObject& object, const ObjectEnd& end) {
   const std::string who =
       printable(object.name.empty() ? object.catalog : object.catalog + " " + object.name);
   const std::string when = utcText(end.time);
-  if (end.end == SearchEnd::Decayed)
+  if (end.end == ObjectSearchEnd::Decayed)
     return who + " has decayed by " + when + "; its search ends there";
   return who + " cannot be propagated at " + when + "; its search ends there";
 }

@@ -4,6 +4,7 @@
 // with the next satellite.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -199,8 +200,17 @@ TEST(RunEnds, TimeOffsetStopsWhereTheStepFallsBelowItsResolution) {
     s.device.polls = 0;
     s.device.answers = {"\r"};
     const long before = engine.computations;
+    // The plot's hook sees the end before the notice and its prompt.
+    std::optional<SearchEnd> hooked;
+    std::size_t answersAtHook = 0;
+    run.beforeNotice = [&](SearchEnd e) {
+      hooked = e;
+      answersAtHook = s.device.answers.size();
+    };
     const SearchEnd end = searchCrossings(s.pc, engine, run, satellite, timeOffset, step, name);
+    EXPECT_EQ(hooked, end) << c.from;
     if (c.stops) {
+      EXPECT_EQ(answersAtHook, 1U) << c.from;
       // At once: no engine call, the notice and its prompt.
       EXPECT_EQ(end, SearchEnd::Stalled) << c.from;
       EXPECT_EQ(timeOffset, c.from);

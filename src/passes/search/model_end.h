@@ -32,8 +32,8 @@ ModelEnd<Sample> modelEndBetween(const Sample& good, const Sample& bad, const Sa
   return end;
 }
 
-inline SearchEnd searchEndOf(StateStatus status) {
-  return status == StateStatus::Decayed ? SearchEnd::Decayed : SearchEnd::Failed;
+inline ObjectSearchEnd searchEndOf(StateStatus status) {
+  return status == StateStatus::Decayed ? ObjectSearchEnd::Decayed : ObjectSearchEnd::Failed;
 }
 
 }  // namespace korvel::passes

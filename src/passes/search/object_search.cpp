@@ -16,7 +16,7 @@ void searchPlane(const StateFunction& stateAt, std::size_t index, const SearchSe
       findPlaneCrossings(stateAt, setup.transmitterFrame, setup.transmitter.plane, start, end);
   search.end = plane.end;
   search.endTime = plane.endTime;
-  search.searchedTo = plane.end == SearchEnd::WindowEnd ? end : plane.endTime;
+  search.searchedTo = plane.end == ObjectSearchEnd::WindowEnd ? end : plane.endTime;
   for (const PlaneCrossing& c : plane.crossings) {
     const Look observer = lookFrom(setup.observerFrame, c.state);
     if (!(observer.elevation > setup.minimumElevation)) continue;

@@ -50,7 +50,7 @@ struct IlluminationWindow {
 struct ObjectSearch {
   std::vector<PassCrossing> crossings;      // in time order, for a plane
   std::vector<IlluminationWindow> windows;  // in time order, for a sector
-  SearchEnd end = SearchEnd::WindowEnd;
+  ObjectSearchEnd end = ObjectSearchEnd::WindowEnd;
   double endTime = 0;
   double searchedTo = 0;  // the moment the search of this object reached
 };

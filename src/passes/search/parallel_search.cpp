@@ -56,7 +56,7 @@ SearchResult searchObjects(const std::vector<TrackedObject>& objects, SearchStat
     ObjectSearch& r = results[i];
     merged.crossings.insert(merged.crossings.end(), r.crossings.begin(), r.crossings.end());
     merged.windows.insert(merged.windows.end(), r.windows.begin(), r.windows.end());
-    if (r.end != SearchEnd::WindowEnd) {
+    if (r.end != ObjectSearchEnd::WindowEnd) {
       state.ended[i] = 1;
       merged.ends.push_back({i, r.end, r.endTime});
     }

@@ -22,7 +22,7 @@ struct SearchProgress {
 // An object whose model gave up: its search ends for good.
 struct ObjectEnd {
   std::size_t object = 0;
-  SearchEnd end = SearchEnd::WindowEnd;
+  ObjectSearchEnd end = ObjectSearchEnd::WindowEnd;
   double time = 0;
 };
 

@@ -21,7 +21,7 @@ struct PlaneCrossing {
 
 struct PlaneSearch {
   std::vector<PlaneCrossing> crossings;  // in time order
-  SearchEnd end = SearchEnd::WindowEnd;
+  ObjectSearchEnd end = ObjectSearchEnd::WindowEnd;
   double endTime = 0;  // unless WindowEnd: the first moment without a state, to a second
 };
 

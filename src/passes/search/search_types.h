@@ -9,7 +9,7 @@
 namespace korvel::passes {
 
 // How the search of one object ended.
-enum class SearchEnd {
+enum class ObjectSearchEnd {
   WindowEnd,  // the whole window was searched
   Decayed,    // the model reports the orbit reaching the Earth
   Failed,     // the model can give no state

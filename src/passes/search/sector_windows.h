@@ -27,7 +27,7 @@ struct SectorWindow {
 
 struct SectorSearch {
   std::vector<SectorWindow> windows;  // in time order
-  SearchEnd end = SearchEnd::WindowEnd;
+  ObjectSearchEnd end = ObjectSearchEnd::WindowEnd;
   double endTime = 0;     // unless WindowEnd: the first moment without a state, to a second
   double searchedTo = 0;  // the search covered [start, searchedTo]
 };

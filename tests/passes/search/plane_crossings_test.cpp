@@ -78,7 +78,7 @@ TEST(PlaneCrossings, StraightPassesOnBothBeamsAndTheElevationFloor) {
   for (const auto& c : cases) {
     const PlaneSearch s = f.search(straightPass(c.along, c.up, 1234.5678), 0, 3000);
     ASSERT_EQ(s.crossings.size(), c.found) << c.along << " " << c.up;
-    EXPECT_EQ(s.end, SearchEnd::WindowEnd);
+    EXPECT_EQ(s.end, ObjectSearchEnd::WindowEnd);
     if (c.found == 0) continue;
     EXPECT_NEAR(s.crossings[0].time, 1234.5678, 1e-3);
     EXPECT_EQ(s.crossings[0].beam, c.beam);
@@ -123,7 +123,7 @@ TEST(PlaneCrossings, AModelThatGivesUpEndsTheSearchThere) {
   const double period = 5400;
   const Path path = swinging(300, 6000, period);
   const PlaneSearch decayed = f.search(path, 0, 86400, 10000.25);
-  EXPECT_EQ(decayed.end, SearchEnd::Decayed);
+  EXPECT_EQ(decayed.end, ObjectSearchEnd::Decayed);
   EXPECT_GE(decayed.endTime, 10000.25);
   EXPECT_LE(decayed.endTime, 10001.25);
   // Every crossing before it is kept: 2 a swing, 3.7 swings.
@@ -131,7 +131,7 @@ TEST(PlaneCrossings, AModelThatGivesUpEndsTheSearchThere) {
   EXPECT_LT(decayed.crossings.back().time, 10000.25);
 
   const PlaneSearch failed = f.search(path, 500, 86400, 0, StateStatus::Failed);
-  EXPECT_EQ(failed.end, SearchEnd::Failed);
+  EXPECT_EQ(failed.end, ObjectSearchEnd::Failed);
   EXPECT_EQ(failed.endTime, 500);
   EXPECT_TRUE(failed.crossings.empty());
 }

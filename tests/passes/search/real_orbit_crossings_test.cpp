@@ -40,7 +40,7 @@ TEST(RealOrbitCrossings, NoneSteppedOverInTwoDays) {
       const StateFunction stateAt = [&](double t) { return objectStateAt(object, t); };
       const double start = object.epoch, end = start + 2 * 86400;
       const PlaneSearch found = findPlaneCrossings(stateAt, site, fence.plane, start, end);
-      ASSERT_EQ(found.end, SearchEnd::WindowEnd);
+      ASSERT_EQ(found.end, ObjectSearchEnd::WindowEnd);
 
       // The scan: sign changes of the distance, each placed by the line
       // between its two samples.

@@ -72,7 +72,7 @@ TEST(SectorWindows, NoneMissedForEveryShapeOfSector) {
       const SectorScene scene{transmitter, shape.sector, observer, 0};
       const double start = object.epoch, end = start + DAY;
       const SectorSearch found = findSectorWindows(stateAt, scene, start, end, end);
-      ASSERT_EQ(found.end, SearchEnd::WindowEnd);
+      ASSERT_EQ(found.end, ObjectSearchEnd::WindowEnd);
       const std::vector<SectorWindow> scanned = scan(object, scene, start, end);
       // Every scanned window is found; a found window the scan does not
       // have is one shorter than its step that slipped between its samples,
