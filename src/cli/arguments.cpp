@@ -6,8 +6,8 @@ namespace korvel::cli {
 
 namespace {
 
-const OptionSpec* findSpec(std::span<const OptionSpec> specs, std::string_view name) {
-  for (const OptionSpec& s : specs)
+const OptionRule* findRule(std::span<const OptionRule> rules, std::string_view name) {
+  for (const OptionRule& s : rules)
     if (s.name == name) return &s;
   return nullptr;
 }
@@ -17,7 +17,7 @@ constexpr std::size_t LONGEST_NAME_SHOWN = 60;
 
 }  // namespace
 
-ParsedArguments parseArguments(std::span<const std::string> args, std::span<const OptionSpec> specs,
+ParsedArguments parseArguments(std::span<const std::string> args, std::span<const OptionRule> rules,
                                bool stopAtOperand) {
   ParsedArguments parsed;
   bool optionsEnded = false;
@@ -35,12 +35,12 @@ ParsedArguments parseArguments(std::span<const std::string> args, std::span<cons
     // "--name=value" carries its value; "-x" and "--name" stand alone.
     const std::size_t equals = arg.rfind("--", 0) == 0 ? arg.find('=') : std::string::npos;
     const std::string name = arg.substr(0, equals);
-    const OptionSpec* spec = findSpec(specs, name);
-    if (!spec) {
+    const OptionRule* rule = findRule(rules, name);
+    if (!rule) {
       parsed.error = "unknown option " + passes::inQuotes(name, LONGEST_NAME_SHOWN);
       return parsed;
     }
-    if (!spec->takesValue) {
+    if (!rule->takesValue) {
       if (equals != std::string::npos) {
         parsed.error = "option " + passes::inQuotes(name, LONGEST_NAME_SHOWN) + " takes no value";
         return parsed;
@@ -50,7 +50,7 @@ ParsedArguments parseArguments(std::span<const std::string> args, std::span<cons
     }
     if (equals != std::string::npos) {
       parsed.options.push_back({name, arg.substr(equals + 1)});
-    } else if (spec->valueOptional) {
+    } else if (rule->valueOptional) {
       const bool next = i + 1 < args.size() && !args[i + 1].empty() && args[i + 1][0] != '-';
       parsed.options.push_back({name, next ? args[++i] : ""});
     } else if (i + 1 < args.size()) {

@@ -9,7 +9,9 @@
 
 namespace korvel::cli {
 
-struct OptionSpec {
+// How one option of a command is written: its name and whether a value
+// follows it.
+struct OptionRule {
   std::string_view name;  // "--days" or "-h"
   bool takesValue = false;
   // The value may be left out ("--track" or "--track 0.5"): the next
@@ -18,7 +20,7 @@ struct OptionSpec {
 };
 
 struct ParsedOption {
-  std::string name;   // as in its spec
+  std::string name;   // as in its rule
   std::string value;  // empty for a flag
 };
 
@@ -30,7 +32,7 @@ struct ParsedArguments {
 
 // Parses `args` (without the program's name). With `stopAtOperand` the first
 // operand and everything after it are operands (a subcommand's arguments).
-ParsedArguments parseArguments(std::span<const std::string> args, std::span<const OptionSpec> specs,
+ParsedArguments parseArguments(std::span<const std::string> args, std::span<const OptionRule> rules,
                                bool stopAtOperand = false);
 
 }  // namespace korvel::cli

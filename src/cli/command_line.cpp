@@ -28,7 +28,7 @@ constexpr int USAGE_ERROR = 2;
 constexpr int FAILED = 1;
 constexpr std::string_view PASSES = "korvel passes";
 
-constexpr OptionSpec SPECS[] = {{"--help", false}, {"-h", false}, {"--version", false}};
+constexpr OptionRule KORVEL_OPTIONS[] = {{"--help", false}, {"-h", false}, {"--version", false}};
 
 // Writes a text to standard output; a failed write (a full disk) is an error.
 int print(const std::string& text) {
@@ -129,7 +129,7 @@ int runPassesCommand(std::span<const std::string> args) {
 
 int runCommandLine(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  const ParsedArguments parsed = parseArguments(args, SPECS, true);
+  const ParsedArguments parsed = parseArguments(args, KORVEL_OPTIONS, true);
   if (!parsed.error.empty()) return usageError("korvel", parsed.error);
   for (const ParsedOption& o : parsed.options) {
     if (o.name == "--help" || o.name == "-h") return print(korvelUsage());

@@ -20,7 +20,7 @@ constexpr unsigned MAX_THREADS = 1024;
 constexpr double MIN_TRACK_STEP = 0.1;    // seconds
 constexpr double MAX_TRACK_STEP = 86400;  // seconds
 
-constexpr OptionSpec SPECS[] = {
+constexpr OptionRule PASSES_OPTIONS[] = {
     {"--site", true},
     {"--elements", true},
     {"--sat", true},
@@ -67,7 +67,7 @@ void applyStation(const passes::StationSettings& s, passes::PassesRequest& r, bo
 
 StationChoice stationChoice(std::span<const std::string> args) {
   StationChoice choice;
-  for (const ParsedOption& o : parseArguments(args, SPECS).options) {
+  for (const ParsedOption& o : parseArguments(args, PASSES_OPTIONS).options) {
     choice.ignore = choice.ignore || o.name == "--no-station";
     choice.save = choice.save || o.name == "--save-station";
   }
@@ -76,7 +76,7 @@ StationChoice stationChoice(std::span<const std::string> args) {
 
 PassesCommand parsePassesCommand(std::span<const std::string> args,
                                  const PassesDefaults& defaults) {
-  const ParsedArguments parsed = parseArguments(args, SPECS);
+  const ParsedArguments parsed = parseArguments(args, PASSES_OPTIONS);
   if (!parsed.error.empty()) return usageError(parsed.error);
 
   PassesCommand command;

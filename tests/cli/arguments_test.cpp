@@ -7,7 +7,7 @@
 namespace korvel::cli {
 namespace {
 
-constexpr OptionSpec SPECS[] = {
+constexpr OptionRule TEST_OPTIONS[] = {
     {"--days", true}, {"--sat", true}, {"--help", false}, {"-h", false}};
 
 std::string shown(const ParsedArguments& p) {
@@ -47,14 +47,14 @@ TEST(Arguments, OptionsValuesAndOperands) {
       {{"--\x1b[31m"}, false, "!unknown option '--?[31m'"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(shown(parseArguments(c.args, SPECS, c.stopAtOperand)), c.expected)
+    EXPECT_EQ(shown(parseArguments(c.args, TEST_OPTIONS, c.stopAtOperand)), c.expected)
         << (c.args.empty() ? "" : c.args[0]);
   }
 }
 
 TEST(Arguments, ALongUnknownOptionIsCutInTheMessage) {
   const std::vector<std::string> args{"--" + std::string(300, 'x')};
-  const ParsedArguments p = parseArguments(args, SPECS);
+  const ParsedArguments p = parseArguments(args, TEST_OPTIONS);
   EXPECT_LT(p.error.size(), 100U);
   EXPECT_NE(p.error.find("...'"), std::string::npos);
 }
