@@ -12,6 +12,28 @@
 namespace korvel::sgp4 {
 namespace {
 
+// Which line is a line 1 or 2: the reader and the cutter of large files
+// into pieces both ask twoLineKindOf.
+TEST(TwoLineText, KindOfALine) {
+  const std::string longTail(30, 'x');
+  const struct {
+    std::string line;
+    TwoLineKind kind;
+  } cases[] = {
+      {"", TwoLineKind::Nothing},
+      {" \t ", TwoLineKind::Nothing},
+      {"# 1 " + longTail, TwoLineKind::Nothing},
+      {"1 " + longTail, TwoLineKind::First},
+      {"2 " + longTail, TwoLineKind::Second},
+      {"1 ASAT", TwoLineKind::Other},  // a name no longer than 24 columns
+      {"1 " + std::string(22, 'x'), TwoLineKind::Other},
+      {"1 " + std::string(23, 'x'), TwoLineKind::First},
+      {"1X" + longTail, TwoLineKind::Other},
+      {"ISS (ZARYA)", TwoLineKind::Other},
+  };
+  for (const auto& c : cases) EXPECT_EQ(twoLineKindOf(c.line), c.kind) << c.line;
+}
+
 // The forms of a file: line ends, names or none, comments, a byte-order mark.
 TEST(TwoLineText, FileForms) {
   struct Case {
