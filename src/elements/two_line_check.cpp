@@ -20,18 +20,7 @@ bool isNumber(std::string_view field) {
   std::string_view text = field;
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  if (!text.empty() && (text.front() == '+' || text.front() == '-')) text.remove_prefix(1);
-  int digits = 0;
-  int points = 0;
-  for (char c : text) {
-    if (isDigit(c))
-      ++digits;
-    else if (c == '.')
-      ++points;
-    else
-      return false;
-  }
-  return digits > 0 && points <= 1;
+  return sgp4::isDecimalNumber(text);
 }
 
 std::string_view columns(std::string_view line, std::size_t first, std::size_t width) {

@@ -27,25 +27,14 @@ bool allDigits(std::string_view s) {
   return !s.empty();
 }
 
-// A decimal number without exponent: an optional sign, digits with at most
-// one point, at least one digit. Empty when the text is anything else.
+// A decimal number without exponent; empty when the text is anything else.
 std::optional<double> decimalValue(std::string_view s) {
+  if (!isDecimalNumber(s)) return std::nullopt;
   bool negative = false;
-  if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
+  if (s.front() == '+' || s.front() == '-') {
     negative = s.front() == '-';
     s.remove_prefix(1);
   }
-  int digits = 0;
-  int points = 0;
-  for (char c : s) {
-    if (isDigit(c))
-      ++digits;
-    else if (c == '.')
-      ++points;
-    else
-      return std::nullopt;
-  }
-  if (digits == 0 || points > 1) return std::nullopt;
   double value = 0;
   const auto [end, error] =
       std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::fixed);
@@ -168,6 +157,21 @@ void requireWithin(const FieldReader& reader, const char* what, double value, do
 }
 
 }  // namespace
+
+bool isDecimalNumber(std::string_view s) {
+  if (!s.empty() && (s.front() == '+' || s.front() == '-')) s.remove_prefix(1);
+  int digits = 0;
+  int points = 0;
+  for (char c : s) {
+    if (isDigit(c))
+      ++digits;
+    else if (c == '.')
+      ++points;
+    else
+      return false;
+  }
+  return digits > 0 && points <= 1;
+}
 
 int lineChecksum(std::string_view line) {
   int sum = 0;

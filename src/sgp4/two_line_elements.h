@@ -37,6 +37,10 @@ double epochJulianDate(const TwoLineElements& set);
 // first 68 columns, modulo 10.
 int lineChecksum(std::string_view line);
 
+// A number as the two-line fields write it: an optional sign, digits with
+// at most one point, at least one digit, no exponent and no blanks.
+bool isDecimalNumber(std::string_view text);
+
 // One set from its lines (line ends already removed). Empty, with the
 // reason in `problem`, when the lines fail the checks: line 1 starts with
 // "1 " and line 2 with "2 ", both carry the same catalogue number, both
