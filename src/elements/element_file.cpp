@@ -5,6 +5,7 @@
 #include <string>
 
 #include "elements/field_text.h"
+#include "sgp4/catalog_number.h"
 #include "textio/number_text.h"
 #include "textio/parse_number.h"
 #include "textio/pc.h"
@@ -59,9 +60,18 @@ void addValueLine(std::string& text, std::string_view label, Number value) {
   addLine(text, std::string(label) + numberText(value) + " ");
 }
 
+// The catalogue field holds five characters: a number above 99999 goes in
+// as Alpha-5 ("B5544" for 115544), which the two-line import matches.
+std::string storedCatalog(const std::string& catalog) {
+  if (catalog.size() <= 5) return catalog;
+  const std::optional<long> number = sgp4::catalogNumberOf(catalog);
+  const std::string five = number ? sgp4::fiveCharacterCatalog(*number) : std::string();
+  return five.empty() ? catalog : five;
+}
+
 void addRecord(std::string& text, const ElementSet& set) {
   addLine(text, "Satellite:       " + left(set.name + blanks(5), 5));
-  addLine(text, "Catalog number:  " + set.catalogNumber);
+  addLine(text, "Catalog number:  " + storedCatalog(set.catalogNumber));
   const std::string year = right(numberText(set.epochYear), 2);
   addLine(text,
           "Epoch time:      " + year + middle(numberText(set.epochDay, NumberKind::Double), 2));

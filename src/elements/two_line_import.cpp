@@ -8,6 +8,9 @@
 #include "elements/element_file.h"
 #include "elements/field_text.h"
 #include "elements/two_line_check.h"
+#include "elements_io/element_text.h"
+#include "elements_io/two_line_writer.h"
+#include "sgp4/catalog_number.h"
 #include "textio/parse_number.h"
 #include "textio/pc.h"
 #include "textio/print_layout.h"
@@ -23,6 +26,8 @@ constexpr std::string_view FILE_PROMPT = "Enter name of NASA 2-line-element.TXT 
 constexpr std::string_view DEFAULT_FILE = "AMATEUR.TXT";
 // Lines read between two looks for a typed Ctrl-C.
 constexpr long LINES_BETWEEN_BREAK_CHECKS = 1024;
+// Bytes looked at to tell the file's form.
+constexpr std::size_t FORM_BYTES = 65536;
 
 // The field of `line` in columns first..first+width-1 (what exists of them).
 std::string columns(std::string_view line, int first, int width) {
@@ -104,6 +109,42 @@ void scanTwoLineFile(Pc& pc, ElementTable& table, int searchLimit, const std::st
   }
 }
 
+void scanOmmFile(Pc& pc, ElementTable& table, int searchLimit, InputFile& file) {
+  const TextSink console = TextSink::of(pc);
+  const int lastSlot = std::clamp(searchLimit, 1, LAST_SLOT);
+  std::string bytes = takeRemainingBytes(file);
+  const elements_io::ElementForm form = elements_io::elementFormOf(bytes);
+  const elements_io::OmmText text = elements_io::readOmmText(form, bytes);
+  // The slot a catalogue number refreshes: the lowest that holds it.
+  const auto slotOf = [&](long number) -> ElementSet* {
+    for (int slot = 1; slot <= lastSlot && number >= 0; ++slot) {
+      ElementSet& set = table.slots[static_cast<std::size_t>(slot)];
+      if (sgp4::catalogNumberOf(set.catalogNumber) == number) return &set;
+    }
+    return nullptr;
+  };
+  for (const elements_io::RecordWarning& w : text.warnings)
+    if (w.catalogNumber < 0 || slotOf(w.catalogNumber))
+      printLine(console, "Set at line " + std::to_string(w.line) + " not used: " + w.reason);
+  for (std::size_t i = 0; i < text.sets.size(); ++i) {
+    const sgp4::TwoLineElements& record = text.sets[i];
+    ElementSet* set = slotOf(record.catalogNumber);
+    if (!set) continue;
+    const std::optional<elements_io::TwoLines> lines = elements_io::twoLinesOf(record);
+    if (!lines) {
+      printLine(console, "Set at line " + std::to_string(text.lines[i]) +
+                             " not used: its values do not fit a two-line set");
+      continue;
+    }
+    // Shown and taken as the two-line set it would be.
+    printLine(console, trimRight(left(record.name, 10)));
+    printLine(console, lines->line1);
+    printLine(console, lines->line2);
+    takeLineOne(*set, lines->line1);
+    takeLineTwo(*set, lines->line2);
+  }
+}
+
 void importTwoLineFile(Pc& pc, ElementTable& table, int searchLimit,
                        const std::string& objectName) {
   Screen& screen = pc.screen;
@@ -119,7 +160,11 @@ void importTwoLineFile(Pc& pc, ElementTable& table, int searchLimit,
   printItem(console, "Scanning the file ");
   printItem(console, name);
   printLine(console, " for these satellites...");
-  scanTwoLineFile(pc, table, searchLimit, objectName, file);
+  const elements_io::ElementForm form = elements_io::elementFormOf(peekInput(file, FORM_BYTES));
+  if (form == elements_io::ElementForm::TwoLine || form == elements_io::ElementForm::OwnFile)
+    scanTwoLineFile(pc, table, searchLimit, objectName, file);
+  else
+    scanOmmFile(pc, table, searchLimit, file);
 
   askSaveElementFile(pc, table);
 }

@@ -1,5 +1,6 @@
 // The NASA two-line element import: refreshes the orbital elements of the
-// slots whose catalogue numbers a two-line file holds, then offers to save.
+// slots whose catalogue numbers a two-line or OMM file holds, then offers
+// to save.
 #pragma once
 
 #include <string>
@@ -18,5 +19,10 @@ void importTwoLineFile(Pc& pc, ElementTable& table, int searchLimit, const std::
 // and the save question).
 void scanTwoLineFile(Pc& pc, ElementTable& table, int searchLimit, const std::string& objectName,
                      InputFile& file);
+// The same for an open OMM file (CSV, JSON, XML or KVN): each record whose
+// NORAD_CAT_ID is a slot's catalogue number (as a number, "B5544" for
+// 115544) is shown and taken as the two-line set it would be; a record
+// that is not used for such a slot is named with its reason.
+void scanOmmFile(Pc& pc, ElementTable& table, int searchLimit, InputFile& file);
 
 }  // namespace korvel

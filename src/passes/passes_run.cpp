@@ -78,6 +78,11 @@ Status runPasses(const PassesRequest& request, std::FILE* out, const NoteSink& n
   const Selection selection = selectObjects(files.records, request.satellites, request.model,
                                             0.5 * (request.start + end), request.threads);
   for (const std::string& n : selection.notes) note(n);
+  // A --sat value that names nothing fails the run before it starts.
+  if (!selection.unmatched.empty()) {
+    for (std::size_t i = 0; i + 1 < selection.unmatched.size(); ++i) note(selection.unmatched[i]);
+    return Failure{selection.unmatched.back()};
+  }
   const std::vector<TrackedObject>& objects = selection.objects;
 
   const Transmitter& transmitter = request.transmitter;
@@ -134,7 +139,7 @@ Status runPasses(const PassesRequest& request, std::FILE* out, const NoteSink& n
   }
   if (const std::string stale = staleNote(objects, request.start, end); !stale.empty()) note(stale);
   if (files.skipped > 0)
-    note(std::to_string(files.skipped) + (files.skipped == 1 ? " two-line set" : " two-line sets") +
+    note(std::to_string(files.skipped) + (files.skipped == 1 ? " element set" : " element sets") +
          " skipped (see the warnings above)");
   return Done{};
 }

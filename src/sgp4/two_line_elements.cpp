@@ -2,6 +2,8 @@
 // number forms of the fields and the checks that reject a broken set.
 #include "sgp4/two_line_elements.h"
 
+#include "sgp4/catalog_number.h"
+
 #include <charconv>
 #include <cmath>
 #include <utility>
@@ -141,13 +143,6 @@ struct FieldReader {
   }
 };
 
-// The catalogue number: digits, or a letter followed by digits (the
-// alphanumeric form of numbers above 99999).
-bool isCatalogNumber(std::string_view s) {
-  if (s.front() >= 'A' && s.front() <= 'Z') s.remove_prefix(1);
-  return allDigits(s);
-}
-
 // A field whose value must lie in [low, high]; the message quotes the field.
 void requireWithin(const FieldReader& reader, const char* what, double value, double low,
                    double high, std::size_t first, std::size_t last, const char* unit) {
@@ -215,17 +210,20 @@ std::optional<TwoLineElements> parseTwoLineElements(std::string_view nameLine,
 
   TwoLineElements set;
   set.name = std::string(trimmed(nameLine));
-  set.catalog = std::string(trimmed(one.field(3, 7)));
+  const std::string catalog1(trimmed(one.field(3, 7)));
   const std::string catalog2(trimmed(two.field(3, 7)));
-  if (set.catalog.empty())
+  const std::optional<long> number = catalogNumberOf(catalog1);
+  if (catalog1.empty())
     one.fail("columns 3-7 of line 1 hold no catalogue number");
-  else if (!isCatalogNumber(set.catalog))
-    one.fail("catalogue number \"" + set.catalog + "\" of line 1 is not a number");
-  else if (catalog2 != set.catalog)
-    two.fail("line 2 is for catalogue number " + catalog2 + ", line 1 for " + set.catalog);
+  else if (!number)
+    one.fail("catalogue number \"" + catalog1 + "\" of line 1 is not a number");
+  else if (catalogNumberOf(catalog2) != number)
+    two.fail("line 2 is for catalogue number " + catalog2 + ", line 1 for " + catalog1);
   one.checksum();
   two.checksum();
   if (!reason.empty()) return rejected();
+  set.catalogNumber = *number;
+  set.catalog = catalogText(*number);
 
   set.classification = isBlank(line1[7]) ? 'U' : line1[7];
   set.designator = std::string(trimmed(one.field(10, 17)));
@@ -240,7 +238,10 @@ std::optional<TwoLineElements> parseTwoLineElements(std::string_view nameLine,
   set.meanMotionDot = one.decimal("first derivative of the mean motion", 34, 43);
   set.meanMotionDdot = one.exponential("second derivative of the mean motion", 45, 52);
   set.bstar = one.exponential("drag term", 54, 61);
-  if (!isBlank(line1[62]) && !isDigit(line1[62])) one.notANumber("ephemeris type", 63, 63);
+  if (!isBlank(line1[62]) && !isDigit(line1[62]))
+    one.notANumber("ephemeris type", 63, 63);
+  else
+    set.ephemerisType = isBlank(line1[62]) ? 0 : line1[62] - '0';
   set.elementSetNumber = int(one.count("element set number", 65, 68));
 
   set.inclination = two.decimal("inclination", 9, 16);
@@ -261,6 +262,9 @@ std::optional<TwoLineElements> parseTwoLineElements(std::string_view nameLine,
   requireWithin(two, "right ascension of the node", set.rightAscension, 0, 360, 18, 25, " degrees");
   requireWithin(two, "argument of perigee", set.argumentOfPerigee, 0, 360, 35, 42, " degrees");
   requireWithin(two, "mean anomaly", set.meanAnomaly, 0, 360, 44, 51, " degrees");
+  if (set.ephemerisType > 3)
+    one.fail("ephemeris type " + std::to_string(set.ephemerisType) +
+             " (column 63 of line 1) is an element set of another propagator, not SGP4");
   if (!reason.empty()) return rejected();
   return set;
 }

@@ -12,7 +12,8 @@ namespace korvel::sgp4 {
 // One element set, in the units of the two-line format.
 struct TwoLineElements {
   std::string name;           // the name line before line 1, blanks trimmed; empty if none
-  std::string catalog;        // columns 3-7 of line 1, blanks trimmed (e.g. "25544", "00005")
+  long catalogNumber = 0;     // columns 3-7 of line 1, digits or Alpha-5 ("B5544" = 115544)
+  std::string catalog;        // the number as printed: "00005", "25544", "115544"
   char classification = 'U';  // column 8
   std::string designator;     // columns 10-17, blanks trimmed
   int epochYear = 0;          // four digits: 57-99 give 1957-1999, 00-56 give 2000-2056
@@ -20,6 +21,7 @@ struct TwoLineElements {
   double meanMotionDot = 0;   // first derivative of the mean motion / 2, rev/day^2
   double meanMotionDdot = 0;  // second derivative / 6, rev/day^3
   double bstar = 0;           // drag term, 1/earth radii
+  int ephemerisType = 0;      // column 63: blank and 0 to 3 are SGP4 sets (4 is SGP4-XP)
   int elementSetNumber = 0;
   double inclination = 0;     // degrees
   double rightAscension = 0;  // degrees
@@ -47,7 +49,10 @@ bool isDecimalNumber(std::string_view text);
 // are at least 68 columns long, a checksum in column 69 matches (a blank
 // column 69 carries none), every field reads as a number, the epoch day
 // lies in [1, 367), 0 < mean motion < 20 rev/day, 0 <= e < 1, the
-// inclination in [0, 180] degrees and the other angles in [0, 360].
+// inclination in [0, 180] degrees and the other angles in [0, 360], and
+// the ephemeris type is 0 to 3 (4, SGP4-XP, and above are other
+// propagators' sets). The
+// catalogue number is five digits or Alpha-5.
 // Anything after column 69 is ignored. Blank drag and second-derivative
 // fields, element set and revolution numbers read as 0.
 std::optional<TwoLineElements> parseTwoLineElements(std::string_view nameLine,

@@ -45,6 +45,11 @@ bool atEnd(InputFile& f);
 std::string readLine(InputFile& f);
 // The same rules over bytes in memory (for parsers and fuzzing).
 InputFile inputFromBytes(std::string_view name, std::string_view bytes);
+// The bytes not yet read, at least `count` of them where the file has so
+// many (fewer only at its end); nothing is taken.
+std::string_view peekInput(InputFile& f, std::size_t count);
+// Every byte not yet read, taken: the file is at its end after.
+std::string takeRemainingBytes(InputFile& f);
 
 // A file being written, owned: when its owner goes without closeOutput, the
 // file is abandoned (a replacement's temporary file is removed and the old

@@ -138,6 +138,21 @@ InputFile inputFromBytes(std::string_view name, std::string_view bytes) {
   return f;
 }
 
+std::string_view peekInput(InputFile& f, std::size_t count) {
+  while (f.buffer.size() - f.position < count && fill(f)) {
+  }
+  return {f.buffer.data() + f.position, f.buffer.size() - f.position};
+}
+
+std::string takeRemainingBytes(InputFile& f) {
+  while (fill(f)) {
+  }
+  std::string bytes(f.buffer.data() + f.position, f.buffer.size() - f.position);
+  f.buffer.clear();
+  f.position = 0;
+  return bytes;
+}
+
 bool atEnd(InputFile& f) {
   if (f.position >= f.buffer.size() && !fill(f)) return true;
   return f.buffer[f.position] == CTRL_Z;

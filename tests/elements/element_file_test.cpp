@@ -80,7 +80,7 @@ TEST(ElementFile, WrittenFileReadsBackToTheSameTable) {
   odd.decayRate = 1.0 / 3.0;
   odd.epochRevolution = 0;
   table.slots[3] = issSet();
-  table.slots[3].catalogNumber = "123456";  // six characters: comes back as five
+  table.slots[3].catalogNumber = "123456";  // above 99999: stored as Alpha-5
   table.count = 3;
   writeElementFile(table);
   const std::string written = Workspace::readFile("KORVEL.ORB");
@@ -94,7 +94,7 @@ TEST(ElementFile, WrittenFileReadsBackToTheSameTable) {
   ASSERT_EQ(back.count, 3);
   EXPECT_TRUE(sameSet(back.slots[1], table.slots[1]));
   EXPECT_TRUE(sameSet(back.slots[2], table.slots[2]));
-  EXPECT_EQ(back.slots[3].catalogNumber, "12345");
+  EXPECT_EQ(back.slots[3].catalogNumber, "C3456");
   back.slots[3].catalogNumber = "123456";
   EXPECT_TRUE(sameSet(back.slots[3], table.slots[3]));
 

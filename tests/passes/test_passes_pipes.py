@@ -123,7 +123,7 @@ class ElementFilesTest(unittest.TestCase):
         self.assertEqual(status, 0, err)
         self.assertRegex(err[0], r"^korvel passes: broken\.txt:11: .*; set skipped$")
         self.assertRegex(err[1], r"^korvel passes: broken\.txt:14: .*; set skipped$")
-        self.assertEqual(err[-1], "korvel passes: 2 two-line sets skipped (see the warnings above)")
+        self.assertEqual(err[-1], "korvel passes: 2 element sets skipped (see the warnings above)")
         catalogs = {r["catalog"] for r in csv_rows(out)}
         self.assertNotIn("00005", catalogs)
         self.assertNotIn("06251", catalogs)

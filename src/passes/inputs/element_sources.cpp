@@ -7,10 +7,14 @@
 #include <cstring>
 #include <memory>
 
+#include <sys/stat.h>
+
 #include "elements/element_file.h"
+#include "elements_io/element_text.h"
 #include "geo/calendar.h"
 #include "passes/inputs/two_line_pieces.h"
 #include "passes/search/parallel_for.h"
+#include "sgp4/catalog_number.h"
 #include "text/printable_text.h"
 #include "textio/string_helpers.h"
 
@@ -29,7 +33,11 @@ std::optional<std::string> readWholeFile(const std::string& name, std::string& p
     problem = std::strerror(errno);
     return std::nullopt;
   }
+  // Room for the JSON parser's padding, so that the bytes are never copied.
   std::string bytes;
+  struct stat st {};
+  if (::fstat(::fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+    bytes.reserve(static_cast<std::size_t>(st.st_size) + 64);
   char buffer[65536];
   std::size_t n = 0;
   while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
@@ -49,20 +57,17 @@ std::string upper(std::string_view s) {
   return out;
 }
 
-// The program's own element files hold "Satellite:" labels, perhaps after
-// a title line; two-line files come to a line 1 or 2 first.
-bool isElementFile(std::string_view bytes) {
-  std::size_t at = 0;
-  while (at < bytes.size()) {
-    std::size_t end = bytes.find_first_of("\r\n", at);
-    if (end == std::string_view::npos) end = bytes.size();
-    const std::string_view line = bytes.substr(at, end - at);
-    if (upper(line.substr(0, 10)) == "SATELLITE:") return true;
-    const sgp4::TwoLineKind kind = sgp4::twoLineKindOf(line);
-    if (kind == sgp4::TwoLineKind::First || kind == sgp4::TwoLineKind::Second) return false;
-    at = end + 1;
-  }
-  return false;
+std::string skippedLine(const std::string& name, int line, std::string_view reason) {
+  return printable(name) + ":" + std::to_string(line) + ": " + printable(reason) + "; set skipped";
+}
+
+void addTwoLineRecord(ElementRecord& r, const std::string& name, sgp4::TwoLineElements&& set) {
+  r.file = name;
+  r.catalogNumber = set.catalogNumber;
+  r.catalog = set.catalog;
+  r.name = set.name;
+  r.epoch = unixSecondsOfYearDay(set.epochYear, set.epochDay);
+  r.twoLine = std::move(set);
 }
 
 void readTwoLineFile(const std::string& name, std::string_view bytes, ElementFiles& files,
@@ -72,26 +77,29 @@ void readTwoLineFile(const std::string& name, std::string_view bytes, ElementFil
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     first[i + 1] = first[i] + pieces[i].sets.size();
     for (const sgp4::TwoLineWarning& w : pieces[i].warnings) {
-      if (warn)
-        warn(printable(name) + ":" + std::to_string(w.line) + ": " + printable(w.reason) +
-             "; set skipped");
+      if (warn) warn(skippedLine(name, w.line, w.reason));
       ++files.skipped;
     }
   }
-  if (first.back() == first.front())
-    if (warn) warn(inQuotes(name) + " holds no two-line element set");
   files.records.resize(first.back());
   parallelFor(pieces.size(), threads, [&](std::size_t i) {
     for (std::size_t j = 0; j < pieces[i].sets.size(); ++j) {
-      sgp4::TwoLineElements& set = pieces[i].sets[j];
-      ElementRecord& r = files.records[first[i] + j];
-      r.file = name;
-      r.catalog = set.catalog;
-      r.name = set.name;
-      r.epoch = unixSecondsOfYearDay(set.epochYear, set.epochDay);
-      r.twoLine = std::move(set);
+      addTwoLineRecord(files.records[first[i] + j], name, std::move(pieces[i].sets[j]));
     }
   });
+}
+
+void readOmmFile(const std::string& name, elements_io::ElementForm form, std::string& bytes,
+                 ElementFiles& files, const NoteSink& warn) {
+  elements_io::OmmText text = elements_io::readOmmText(form, bytes);
+  for (const elements_io::RecordWarning& w : text.warnings) {
+    if (warn) warn(skippedLine(name, w.line, w.reason));
+    ++files.skipped;
+  }
+  const std::size_t first = files.records.size();
+  files.records.resize(first + text.sets.size());
+  for (std::size_t i = 0; i < text.sets.size(); ++i)
+    addTwoLineRecord(files.records[first + i], name, std::move(text.sets[i]));
 }
 
 // Read by the interactive program's own reader; the reason when it fails.
@@ -104,6 +112,10 @@ Status readOwnElementFile(const std::string& name, std::string_view bytes, Eleme
     ElementRecord r;
     r.file = name;
     r.catalog = trimRight(trimLeft(set.catalogNumber));
+    if (const std::optional<long> number = sgp4::catalogNumberOf(r.catalog)) {
+      r.catalogNumber = *number;
+      r.catalog = sgp4::catalogText(*number);
+    }
     r.name = trimRight(set.name);
     r.epoch = unixSecondsOfYearDay(static_cast<int>(set.epochYear), set.epochDay);
     r.elementSet = set;
@@ -146,13 +158,29 @@ Result<ElementFiles> readElementFiles(const std::vector<std::string>& names, con
   for (const std::string& given : names) {
     const std::string name = existingName(given);
     std::string problem;
-    const std::optional<std::string> bytes = readWholeFile(name, problem);
+    std::optional<std::string> bytes = readWholeFile(name, problem);
     if (!bytes) return Failure{"cannot read " + inQuotes(name) + ": " + problem};
-    if (isElementFile(*bytes)) {
+    const std::size_t before = files.records.size();
+    const int skippedBefore = files.skipped;
+    const elements_io::ElementForm form = elements_io::elementFormOf(*bytes);
+    // What the file holds, told before a parse in place changes the bytes.
+    const std::string holds = elements_io::whatTextHolds(*bytes);
+    if (form == elements_io::ElementForm::OwnFile) {
       if (const Status read = readOwnElementFile(name, *bytes, files); !read)
         return Failure{read.message()};
-    } else {
+    } else if (form == elements_io::ElementForm::TwoLine) {
       readTwoLineFile(name, *bytes, files, warn, threads);
+    } else {
+      readOmmFile(name, form, *bytes, files, warn);
+    }
+    if (files.records.size() == before) {
+      const int skipped = files.skipped - skippedBefore;
+      return Failure{inQuotes(name) + ": no element set: " +
+                     (skipped > 0 ? "its " + std::to_string(skipped) + " " +
+                                        std::string(elements_io::formName(form)) +
+                                        (skipped == 1 ? " set was" : " sets were") +
+                                        " skipped (see the warnings above)"
+                                  : holds)};
     }
   }
   return files;

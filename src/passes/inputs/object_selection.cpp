@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "passes/search/parallel_for.h"
+#include "sgp4/catalog_number.h"
 #include "text/printable_text.h"
 
 namespace korvel::passes {
@@ -21,16 +22,12 @@ std::string trimmedUpper(std::string_view s) {
   return out;
 }
 
-bool allDigits(std::string_view s) {
-  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// Catalogue numbers of digits compare as numbers ("00005" is "5").
+// Catalogue numbers compare as numbers, whatever their form: "5" is
+// "00005", "B5544" is "115544".
 std::string catalogKey(std::string_view catalog) {
   const std::string key = trimmedUpper(catalog);
-  if (!allDigits(key)) return key;
-  const std::size_t first = key.find_first_not_of('0');
-  return first == std::string::npos ? "0" : key.substr(first);
+  if (const std::optional<long> number = sgp4::catalogNumberOf(key)) return std::to_string(*number);
+  return key;
 }
 
 std::string label(const ElementRecord& r) {
@@ -65,8 +62,9 @@ Selection selectObjects(const std::vector<ElementRecord>& records,
     if (take) chosen.push_back(&r);
   }
   for (std::size_t i = 0; i < wanted.size(); ++i)
-    if (!used[i])
-      selection.notes.push_back("no element set matches --sat '" + printable(wanted[i]) + "'");
+    if (!used[i]) {
+      selection.unmatched.push_back("no element set matches --sat '" + printable(wanted[i]) + "'");
+    }
 
   // One set per object: the one nearest the moment.
   std::vector<const ElementRecord*> best;

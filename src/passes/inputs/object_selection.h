@@ -11,14 +11,16 @@
 
 namespace korvel::passes {
 
-// True when a --sat value names the set: the same catalogue number (as a
-// number when both are digits: "5" names "00005"), or the same name
+// True when a --sat value names the set: the same catalogue number as a
+// number, in any form ("5" names "00005", "B5544" and "115544" name the
+// same set), or the same name
 // ignoring case and surrounding blanks.
 bool satelliteMatches(const std::string& wanted, const ElementRecord& record);
 
 struct Selection {
   std::vector<TrackedObject> objects;  // in the order the files first give them
   std::vector<std::string> notes;      // one line each, for standard error
+  std::vector<std::string> unmatched;  // a line for each --sat value that names no set
 };
 
 // The sets the --sat values name (every set when there is none); of several
