@@ -32,7 +32,8 @@ TLE_PARAMETERS = ["EPHEMERIS_TYPE", "CLASSIFICATION_TYPE", "NORAD_CAT_ID", "ELEM
 
 def two_line_sets(path):
     """(name, line 1, line 2) of each set of a two-line file."""
-    lines = [l.rstrip("\r\n") for l in open(path, encoding="ascii", errors="replace")]
+    with open(path, encoding="ascii", errors="replace") as f:
+        lines = [l.rstrip("\r\n") for l in f]
     lines = [l for l in lines if l.strip() and not l.startswith("#")]
     name = ""
     i = 0
