@@ -13,14 +13,22 @@ namespace {
 using Record = std::map<std::string, std::string>;
 
 const Record GOOD = {
-    {"OBJECT_NAME", "NEW SAT"},        {"OBJECT_ID", "2026-140B"},
-    {"EPOCH", "2026-07-19T06:00:00.000000"}, {"MEAN_MOTION", "15.06"},
-    {"ECCENTRICITY", ".0001234"},      {"INCLINATION", "53.05"},
-    {"RA_OF_ASC_NODE", "10.5"},        {"ARG_OF_PERICENTER", "90"},
-    {"MEAN_ANOMALY", "270.25"},        {"EPHEMERIS_TYPE", "0"},
-    {"CLASSIFICATION_TYPE", "U"},      {"NORAD_CAT_ID", "115544"},
-    {"ELEMENT_SET_NO", "999"},         {"REV_AT_EPOCH", "12"},
-    {"BSTAR", "-.22483E-4"},           {"MEAN_MOTION_DOT", "-1.6E-7"},
+    {"OBJECT_NAME", "NEW SAT"},
+    {"OBJECT_ID", "2026-140B"},
+    {"EPOCH", "2026-07-19T06:00:00.000000"},
+    {"MEAN_MOTION", "15.06"},
+    {"ECCENTRICITY", ".0001234"},
+    {"INCLINATION", "53.05"},
+    {"RA_OF_ASC_NODE", "10.5"},
+    {"ARG_OF_PERICENTER", "90"},
+    {"MEAN_ANOMALY", "270.25"},
+    {"EPHEMERIS_TYPE", "0"},
+    {"CLASSIFICATION_TYPE", "U"},
+    {"NORAD_CAT_ID", "115544"},
+    {"ELEMENT_SET_NO", "999"},
+    {"REV_AT_EPOCH", "12"},
+    {"BSTAR", "-.22483E-4"},
+    {"MEAN_MOTION_DOT", "-1.6E-7"},
     {"MEAN_MOTION_DDOT", "0"},
 };
 
@@ -63,7 +71,7 @@ TEST(OmmFields, EpochForms) {
     int year;
     double day;
   } cases[] = {
-      {"2024-03-01T00:00:00", 2024, 61},          // after 29 February
+      {"2024-03-01T00:00:00", 2024, 61},  // after 29 February
       {"2023-03-01T00:00:00", 2023, 60},
       {"2024-12-31T12:00:00.5Z", 2024, 366.5 + 0.5 / 86400},
       {"2026-200T06:00:00.000000", 2026, 200.25},  // day-of-year form
@@ -101,7 +109,8 @@ TEST(OmmFields, RecordsThatMustNotBeRun) {
       {"MEAN_ANOMALY", "-1", "MEAN_ANOMALY -1 degrees is outside 0 to 360"},
       {"EPOCH", "2026-02-30T00:00:00",
        "EPOCH \"2026-02-30T00:00:00\" is not a UTC time such as 2026-07-01T12:00:00.000000"},
-      {"EPOCH", "26200.25", "EPOCH \"26200.25\" is not a UTC time such as 2026-07-01T12:00:00.000000"},
+      {"EPOCH", "26200.25",
+       "EPOCH \"26200.25\" is not a UTC time such as 2026-07-01T12:00:00.000000"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.key) + " = " + c.value);

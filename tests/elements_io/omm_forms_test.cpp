@@ -122,7 +122,8 @@ TEST(OmmForms, JsonNumbersOrStringsNullsAndABrokenEnd) {
   EXPECT_EQ(omm.warnings[1].reason,
             "object 3, NORAD_CAT_ID 115544: INCLINATION is given twice in one record");
   EXPECT_EQ(omm.warnings[2].reason.substr(0, 36), "the JSON breaks off after object 4 (");
-  EXPECT_NE(omm.warnings[2].reason.find("object 5 and the rest of the file not read"), std::string::npos)
+  EXPECT_NE(omm.warnings[2].reason.find("object 5 and the rest of the file not read"),
+            std::string::npos)
       << omm.warnings[2].reason;
 }
 
@@ -174,8 +175,7 @@ TEST(OmmForms, KvnMessagesUnitsCommentsAndBrokenLines) {
   EXPECT_EQ(omm.sets.size(), 2U);
   EXPECT_EQ(omm.lines[1], 27);
   ASSERT_EQ(omm.warnings.size(), 1U);
-  EXPECT_EQ(omm.warnings[0].reason,
-            "message 2, NORAD_CAT_ID 115544: line 26 is not KEY = value");
+  EXPECT_EQ(omm.warnings[0].reason, "message 2, NORAD_CAT_ID 115544: line 26 is not KEY = value");
 }
 
 TEST(OmmForms, WhatAFileWithoutSetsHolds) {
@@ -186,7 +186,8 @@ TEST(OmmForms, WhatAFileWithoutSetsHolds) {
       {"", "the file is empty"},
       {"\r\n \r\n", "the file holds only blank lines"},
       {"<!DOCTYPE html>\n<html>", "the first line looks like HTML (a web page, not element sets)"},
-      {"<?xml version=\"1.0\"?>\n<html>", "the first line looks like HTML (a web page, not element sets)"},
+      {"<?xml version=\"1.0\"?>\n<html>",
+       "the first line looks like HTML (a web page, not element sets)"},
       {"<?xml version=\"1.0\"?>\n<rss/>", "the first line looks like XML of another kind"},
       {"hello\x1b[2J\n", "the first line is 'hello?[2J'"},
   };

@@ -33,6 +33,22 @@ TEST(TwoLineElements, FieldsOfASet) {
   EXPECT_EQ(set->meanAnomaly, 19.3264);
   EXPECT_EQ(set->meanMotion, 10.82419157);
   EXPECT_EQ(set->revolutionNumber, 41366);
+  EXPECT_EQ(set->catalogNumber, 5);
+  EXPECT_EQ(set->ephemerisType, 0);
+}
+
+// Alpha-5 numbers read as integers and are printed as digits; ephemeris
+// type 2 is an SGP4 set.
+TEST(TwoLineElements, Alpha5AndEphemerisType) {
+  std::string problem;
+  const auto set = parseTwoLineElements("", edited(ISS_1.substr(0, 68) + " ", 3, "B5544"),
+                                        edited(ISS_2.substr(0, 68), 3, "B5544"), &problem);
+  ASSERT_TRUE(set) << problem;
+  EXPECT_EQ(set->catalogNumber, 115544);
+  EXPECT_EQ(set->catalog, "115544");
+  const auto typeTwo = parseTwoLineElements("", edited(ISS_1.substr(0, 68), 63, "2"), ISS_2);
+  ASSERT_TRUE(typeTwo);
+  EXPECT_EQ(typeTwo->ephemerisType, 2);
 }
 
 TEST(TwoLineElements, FieldForms) {

@@ -180,6 +180,19 @@ TEST(TwoLineText, BrokenSets) {
        {edited(VANGUARD_1, 3, "0O005"), edited(VANGUARD_2, 3, "0O005"), ISS_1, ISS_2},
        1,
        "catalogue number \"0O005\" of line 1 is not a number"},
+      {"Alpha-5 with the letter I",
+       {edited(VANGUARD_1, 3, "I0005"), edited(VANGUARD_2, 3, "I0005"), ISS_1, ISS_2},
+       1,
+       "catalogue number \"I0005\" of line 1 is not a number"},
+      {"Alpha-5 on line 1, digits on line 2",
+       {edited(VANGUARD_1.substr(0, 68) + " ", 3, "B5544"),
+        edited(VANGUARD_2.substr(0, 68) + " ", 3, "15544"), ISS_1, ISS_2},
+       1,
+       "line 2 is for catalogue number 15544, line 1 for B5544"},
+      {"ephemeris type 4 (SGP4-XP)",
+       {edited(VANGUARD_1.substr(0, 68) + " ", 63, "4"), VANGUARD_2, ISS_1, ISS_2},
+       1,
+       "ephemeris type 4 (column 63 of line 1) is an element set of another propagator, not SGP4"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -20,7 +20,9 @@ namespace {
 
 using testing::ScratchDirectory;
 
-std::string fixture(const std::string& name) { return std::string(KORVEL_TEST_DATA) + "/omm/" + name; }
+std::string fixture(const std::string& name) {
+  return std::string(KORVEL_TEST_DATA) + "/omm/" + name;
+}
 
 // Crossings of the fence plane in two days from each set's epoch.
 std::vector<std::vector<double>> crossingsOf(const std::string& file) {
@@ -119,9 +121,10 @@ TEST(OmmSources, FilesWithoutAUsableSet) {
     EXPECT_EQ(files.failure, "korvel passes: '" + path + "': no element set: " + c.failure);
     EXPECT_EQ(files.warnings.size(), c.warnings);
   }
-  EXPECT_NE(readElementFiles({dir.path() / "type4.txt"}).warnings[0].find(
-                ":2: ephemeris type 4 (column 63 of line 1) is an element set of another "
-                "propagator, not SGP4; set skipped"),
+  EXPECT_NE(readElementFiles({dir.path() / "type4.txt"})
+                .warnings[0]
+                .find(":2: ephemeris type 4 (column 63 of line 1) is an element set of another "
+                      "propagator, not SGP4; set skipped"),
             std::string::npos);
 }
 
