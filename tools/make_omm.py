@@ -47,11 +47,23 @@ def two_line_sets(path):
             i += 1
 
 
+def strict_line1(line1):
+    """Line 1 with its fields put back in their columns, for the exporter's
+    strict reader (the made-up catalogue's second derivative stands one
+    column early)."""
+    epoch, ndot, nddot, bstar, ephtype, tail = line1[18:].split()
+    line = "%s%s %10s %8s %8s %s %4s" % (line1[:18], epoch, ndot, nddot, bstar, ephtype, tail[:-1])
+    return line + tail[-1]
+
+
 def records(path, numbers=None):
     """The OMM of every set of a two-line file, as export_omm writes it."""
     out = []
     for name, line1, line2 in two_line_sets(path):
-        satrec = Satrec.twoline2rv(line1, line2)
+        try:
+            satrec = Satrec.twoline2rv(line1, line2)
+        except ValueError:
+            satrec = Satrec.twoline2rv(strict_line1(line1), line2)
         record = exporter.export_omm(satrec, name or str(satrec.satnum))
         record["NORAD_CAT_ID"] = (numbers or {}).get(record["NORAD_CAT_ID"],
                                                      record["NORAD_CAT_ID"])

@@ -148,15 +148,22 @@ TEST(OmmForms, XmlBareOmmPrefixesAndBrokenDocuments) {
   ASSERT_EQ(omm.warnings.size(), 1U);
   EXPECT_EQ(omm.warnings[0].reason,
             "segment 1, NORAD_CAT_ID 5: MEAN_ELEMENT_THEORY \"SGP4-XP\" is not SGP4");
-  std::string broken = "<ndm>\n<omm>\n<body><segment></body>";
+  // A broken segment costs only itself; one cut off by the file's end too.
+  const std::size_t from = bare.find("<segment>");
+  const std::string segment = bare.substr(from, bare.find("</segment>") + 10 - from);
+  std::string broken = "<ndm>\n<!-- <segment> -->\n<omm><body>" + segment +
+                       "\n<segment><data>\n<x></data></segment>\n" + segment + "\n<segment><data>";
   omm = readOmmXml(broken);
-  EXPECT_TRUE(omm.sets.empty());
-  ASSERT_EQ(omm.warnings.size(), 1U);
-  EXPECT_EQ(omm.warnings[0].line, 3);
+  EXPECT_EQ(omm.sets.size(), 2U);
+  ASSERT_EQ(omm.warnings.size(), 2U);
+  EXPECT_EQ(omm.warnings[0].line, 5);
+  EXPECT_EQ(omm.warnings[0].reason.substr(0, 36), "segment 2: not well-formed XML (Star");
+  EXPECT_EQ(omm.warnings[1].line, 7);
+  EXPECT_EQ(omm.warnings[1].reason, "segment 4: the file ends inside it");
   std::string other = "<rss><channel/></rss>";
   omm = readOmmXml(other);
   ASSERT_EQ(omm.warnings.size(), 1U);
-  EXPECT_EQ(omm.warnings[0].reason, "the XML holds no OMM segment (its root is <rss>)");
+  EXPECT_EQ(omm.warnings[0].reason, "the XML holds no OMM segment");
 }
 
 TEST(OmmForms, KvnMessagesUnitsCommentsAndBrokenLines) {
