@@ -46,9 +46,9 @@ void BM_ReadElementFile(benchmark::State& state, const char* form) {
   const auto fileBytes = static_cast<double>(probe.tellg());
   std::size_t records = 0;
   for (auto _ : state) {
-    const ElementFiles files = readElementFiles({path}, 1);
-    records = files.records.size();
-    benchmark::DoNotOptimize(files.records.data());
+    const Result<ElementFiles> files = readElementFiles({path}, {}, 1);
+    records = files->records.size();
+    benchmark::DoNotOptimize(files->records.data());
   }
   const auto [all, kept] = peakOfRead(path);
   state.counters["records"] = static_cast<double>(records);
@@ -69,10 +69,10 @@ BENCHMARK_CAPTURE(BM_ReadElementFile, omm_kvn, "kvn")->Unit(benchmark::kMillisec
 int measurePeak(const std::string& path) {
   const long before = statusKilobytes("VmRSS:");
   const std::size_t inUse = ::mallinfo2().uordblks + ::mallinfo2().hblkhd;
-  const ElementFiles files = readElementFiles({path}, 1);
+  const Result<ElementFiles> files = readElementFiles({path}, {}, 1);
   const long peak = statusKilobytes("VmHWM:");
   const std::size_t kept = ::mallinfo2().uordblks + ::mallinfo2().hblkhd - inUse;
-  benchmark::DoNotOptimize(files.records.data());
+  benchmark::DoNotOptimize(files->records.data());
   std::printf("%f %f\n", double(peak - before) * 1024, double(kept));
   return 0;
 }

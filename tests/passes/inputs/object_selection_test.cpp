@@ -63,8 +63,8 @@ TEST(ObjectSelection, OneSetPerObjectNearestTheWindow) {
   const Selection one = selectObjects(files.records, {"6251", "NOAA 15"}, std::nullopt, in2008);
   ASSERT_EQ(one.objects.size(), 1U);
   EXPECT_EQ(one.objects[0].name, "DELTA 1 DEB");
-  ASSERT_EQ(one.notes.size(), 1U);
-  EXPECT_EQ(one.notes[0], "no element set matches --sat 'NOAA 15'");
+  ASSERT_EQ(one.unmatched.size(), 1U);
+  EXPECT_EQ(one.unmatched[0], "no element set matches --sat 'NOAA 15'");
 }
 
 TEST(ObjectSelection, ModelsOfTheSets) {

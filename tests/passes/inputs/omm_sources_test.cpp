@@ -25,9 +25,28 @@ std::string fixture(const std::string& name) {
 }
 
 // Crossings of the fence plane in two days from each set's epoch.
+// What a read gives: the records, or the failure, and the warnings.
+struct Read {
+  ElementFiles files;
+  std::string failure;
+  std::vector<std::string> warnings;
+};
+
+Read readFiles(const std::vector<std::string>& names) {
+  Read r;
+  Result<ElementFiles> read =
+      readElementFiles(names, [&](const std::string& w) { r.warnings.push_back(w); });
+  if (read)
+    r.files = std::move(*read);
+  else
+    r.failure = read.message();
+  return r;
+}
+
 std::vector<std::vector<double>> crossingsOf(const std::string& file) {
-  const ElementFiles files = readElementFiles({file});
-  EXPECT_TRUE(files.failure.empty()) << files.failure;
+  const Read read = readFiles({file});
+  EXPECT_TRUE(read.failure.empty()) << read.failure;
+  const ElementFiles& files = read.files;
   const Transmitter& fence = fenceTransmitter();
   const SiteFrame site = siteFrameOf(fence.site);
   std::vector<std::vector<double>> all;
@@ -69,27 +88,26 @@ TEST(OmmSources, EveryFormGivesTheSameCrossings) {
 }
 
 TEST(OmmSources, CatalogueNumbersInAnyForm) {
-  const ElementFiles files = readElementFiles({fixture("sets.tle"), fixture("sets.csv")});
+  const ElementFiles files = readFiles({fixture("sets.tle"), fixture("sets.csv")}).files;
   ASSERT_EQ(files.records.size(), 8U);
   EXPECT_EQ(files.records[1].catalog, "115544");
   EXPECT_EQ(files.records[1].catalogNumber, 115544);
   EXPECT_EQ(files.records[5].catalog, "115544");
   for (const char* wanted : {"115544", "B5544", "b5544", "0115544"}) {
     const Selection s = selectObjects(files.records, {wanted}, std::nullopt, 0);
-    EXPECT_FALSE(s.unmatched) << wanted;
+    EXPECT_TRUE(s.unmatched.empty()) << wanted;
     ASSERT_EQ(s.objects.size(), 1U) << wanted;  // one object of two sets
     EXPECT_EQ(s.objects[0].catalog, "115544");
   }
   const Selection none = selectObjects(files.records, {"5", "15544"}, std::nullopt, 0);
-  EXPECT_TRUE(none.unmatched);
-  ASSERT_EQ(none.notes.size(), 1U);
-  EXPECT_EQ(none.notes[0], "korvel passes: no element set matches --sat '15544'");
+  ASSERT_EQ(none.unmatched.size(), 1U);
+  EXPECT_EQ(none.unmatched[0], "no element set matches --sat '15544'");
 
   // KORVEL.ORB keeps numbers above 99999 as Alpha-5.
   const ScratchDirectory dir;
   std::string record = testing::ISS_RECORD;
   record.replace(record.find("25544"), 5, "B5544");
-  const ElementFiles own = readElementFiles({dir.put("KORVEL.ORB", record)});
+  const ElementFiles own = readFiles({dir.put("KORVEL.ORB", record)}).files;
   ASSERT_EQ(own.records.size(), 1U);
   EXPECT_EQ(own.records[0].catalog, "115544");
 }
@@ -117,11 +135,11 @@ TEST(OmmSources, FilesWithoutAUsableSet) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string path = dir.put(c.name, c.bytes);
-    const ElementFiles files = readElementFiles({good, path});
-    EXPECT_EQ(files.failure, "korvel passes: '" + path + "': no element set: " + c.failure);
-    EXPECT_EQ(files.warnings.size(), c.warnings);
+    const Read read = readFiles({good, path});
+    EXPECT_EQ(read.failure, "'" + path + "': no element set: " + c.failure);
+    EXPECT_EQ(read.warnings.size(), c.warnings);
   }
-  EXPECT_NE(readElementFiles({dir.path() / "type4.txt"})
+  EXPECT_NE(readFiles({dir.path() / "type4.txt"})
                 .warnings[0]
                 .find(":2: ephemeris type 4 (column 63 of line 1) is an element set of another "
                       "propagator, not SGP4; set skipped"),
