@@ -73,11 +73,13 @@ Options:
   --site LAT,LON[,HEIGHT]  your site in degrees, north and east positive, or
                            with hemisphere letters (39N,76.5W); the height
                            above the WGS-84 ellipsoid in metres (default 0)
-  --elements FILE          a two-line element file, with or without name
-                           lines (repeatable); default VISUAL.TXT here, in
-                           any case, else the sets of KORVEL.ORB
-  --sat ID                 a catalogue number or a name (repeatable);
-                           default every set read
+  --elements FILE          an element file: two-line sets (with or without
+                           name lines) or OMM as CSV, JSON, XML or KVN
+                           (repeatable); default VISUAL.TXT here, in any
+                           case, else the sets of KORVEL.ORB
+  --sat ID                 a catalogue number (115544 or its Alpha-5 form
+                           B5544) or a name (repeatable); default every set
+                           read
   --from TIME              now (default), or an ISO 8601 time:
                            2008-09-20T12:00:00Z, 2008-09-20T08:00:00-04:00,
                            or a local time without an offset (TZ)
@@ -104,9 +106,11 @@ Options:
   -h, --help               this text
 
 Of several sets of one object the one whose epoch lies nearest the middle of
-the window is used. A two-line set that cannot be read is named with its
-file and line on standard error and skipped; an object that decays ends its
-search there, with a note on standard error.
+the window is used. A set that cannot be read or must not be run (an
+ephemeris type of 4, another theory than SGP4) is named with its file and
+line on standard error and skipped; a file without a usable set, or a --sat
+that names none, is an error. An object that decays ends its search there,
+with a note on standard error.
 
 Columns of the fence (the CSV header and the JSON keys):
   utc, local       the moment in UTC and in local time, to 0.1 s

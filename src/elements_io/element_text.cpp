@@ -16,10 +16,6 @@ std::string upper(std::string_view s) {
   return out;
 }
 
-bool isTwoLineLine(std::string_view line) {
-  return line.size() > 24 && (line[0] == '1' || line[0] == '2') && line[1] == ' ';
-}
-
 // The first line that is not blank, blanks in front of it removed.
 std::string_view firstLine(std::string_view text) {
   std::size_t at = 0;
@@ -51,7 +47,8 @@ ElementForm elementFormOf(std::string_view bytes) {
   while (at < text.size()) {
     const std::string_view line = nextLine(text, at);
     if (upper(line.substr(0, 10)) == "SATELLITE:") return ElementForm::OwnFile;
-    if (isTwoLineLine(line)) break;
+    const sgp4::TwoLineKind kind = sgp4::twoLineKindOf(line);
+    if (kind == sgp4::TwoLineKind::First || kind == sgp4::TwoLineKind::Second) break;
   }
   return ElementForm::TwoLine;
 }

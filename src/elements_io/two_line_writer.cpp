@@ -45,11 +45,13 @@ std::optional<TwoLines> twoLinesOf(const sgp4::TwoLineElements& set) {
   if (!ddot || !bstar) return std::nullopt;
   std::string day = formatted("%012.8f", set.epochDay);
   std::string dot = formatted("%.8f", std::fabs(set.meanMotionDot)).substr(1);  // ".00001614"
-  dot.insert(0, 1, set.meanMotionDot < 0 ? '-' : ' ');
-  std::string eccentricity = formatted("%.7f", set.eccentricity);
+  // A value that rounds to zero has no sign, nor has -0.
+  dot.insert(0, 1, set.meanMotionDot < 0 && dot != ".00000000" ? '-' : ' ');
+  std::string eccentricity = formatted("%.7f", set.eccentricity + 0.0);
   if (day.size() != 12 || eccentricity.size() != 9 || eccentricity[0] != '0') return std::nullopt;
   const std::string year = formatted("%02.0f", set.epochYear % 100);
 
+  const auto angle = [](double degrees) { return formatted("%8.4f", degrees + 0.0); };
   TwoLines lines;
   std::string& one = lines.line1;
   one = "1 " + catalog + set.classification + " " + set.designator;
@@ -59,9 +61,8 @@ std::optional<TwoLines> twoLinesOf(const sgp4::TwoLineElements& set) {
          formatted("%4.0f", set.elementSetNumber);
   addChecksum(one);
   std::string& two = lines.line2;
-  two = "2 " + catalog + " " + formatted("%8.4f", set.inclination) + " " +
-        formatted("%8.4f", set.rightAscension) + " " + eccentricity.substr(2) + " " +
-        formatted("%8.4f", set.argumentOfPerigee) + " " + formatted("%8.4f", set.meanAnomaly) +
+  two = "2 " + catalog + " " + angle(set.inclination) + " " + angle(set.rightAscension) + " " +
+        eccentricity.substr(2) + " " + angle(set.argumentOfPerigee) + " " + angle(set.meanAnomaly) +
         " " + formatted("%11.8f", set.meanMotion) +
         formatted("%5.0f", double(set.revolutionNumber));
   addChecksum(two);

@@ -60,6 +60,16 @@ TEST(TwoLineWriter, Alpha5AndSetsThatDoNotFit) {
   ASSERT_TRUE(lines);
   EXPECT_EQ(lines->line1, "1 B5544U 98067A   08264.51782528 -.00002182  00000-0 -11606-4 0  2925");
   EXPECT_EQ(lines->line2, "2 B5544  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391563535");
+  // A first derivative that rounds to zero and an angle of -0 carry no sign,
+  // so that the lines read back write the same lines again.
+  sgp4::TwoLineElements tiny = *iss;
+  tiny.meanMotionDot = -1e-12;
+  tiny.meanAnomaly = -0.0;
+  const std::optional<TwoLines> tinyLines = twoLinesOf(tiny);
+  ASSERT_TRUE(tinyLines);
+  EXPECT_EQ(tinyLines->line1.substr(33, 10), " .00000000");
+  EXPECT_EQ(tinyLines->line2.substr(43, 8), "  0.0000");
+
   const struct {
     const char* what;
     void (*change)(sgp4::TwoLineElements&);
