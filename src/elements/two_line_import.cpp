@@ -3,6 +3,7 @@
 #include "elements/two_line_import.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "elements/element_file.h"
@@ -123,10 +124,19 @@ void scanOmmFile(Pc& pc, ElementTable& table, int searchLimit, InputFile& file) 
     }
     return nullptr;
   };
-  for (const elements_io::RecordWarning& w : text.warnings)
-    if (w.catalogNumber < 0 || slotOf(w.catalogNumber))
-      printLine(console, "Set at line " + std::to_string(w.line) + " not used: " + w.reason);
+  // The records in file order: the sets used and the ones that cannot be,
+  // of the slots' numbers (or of none that reads).
+  std::size_t nextWarning = 0;
+  const auto showWarningsBefore = [&](int line) {
+    for (; nextWarning < text.warnings.size() && text.warnings[nextWarning].line <= line;
+         ++nextWarning) {
+      const elements_io::RecordWarning& w = text.warnings[nextWarning];
+      if (w.catalogNumber < 0 || slotOf(w.catalogNumber))
+        printLine(console, "Set at line " + std::to_string(w.line) + " not used: " + w.reason);
+    }
+  };
   for (std::size_t i = 0; i < text.sets.size(); ++i) {
+    showWarningsBefore(text.lines[i]);
     const sgp4::TwoLineElements& record = text.sets[i];
     ElementSet* set = slotOf(record.catalogNumber);
     if (!set) continue;
@@ -143,6 +153,7 @@ void scanOmmFile(Pc& pc, ElementTable& table, int searchLimit, InputFile& file) 
     takeLineOne(*set, lines->line1);
     takeLineTwo(*set, lines->line2);
   }
+  showWarningsBefore(std::numeric_limits<int>::max());
 }
 
 void importTwoLineFile(Pc& pc, ElementTable& table, int searchLimit,
