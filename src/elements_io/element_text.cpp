@@ -39,10 +39,11 @@ ElementForm elementFormOf(std::string_view bytes) {
       return ElementForm::OmmXml;
   }
   if (!first.empty() && (first.front() == '[' || first.front() == '{')) return ElementForm::OmmJson;
-  if (first.substr(0, 14) == "CCSDS_OMM_VERS") return ElementForm::OmmKvn;
+  // A CSV header may name CCSDS_OMM_VERS first too, as some sources write.
   if (first.find(',') != std::string_view::npos &&
       first.find("NORAD_CAT_ID") != std::string_view::npos)
     return ElementForm::OmmCsv;
+  if (first.substr(0, 14) == "CCSDS_OMM_VERS") return ElementForm::OmmKvn;
   std::size_t at = 0;
   while (at < text.size()) {
     const std::string_view line = nextLine(text, at);

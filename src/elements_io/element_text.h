@@ -15,8 +15,8 @@ namespace korvel::elements_io {
 enum class ElementForm { TwoLine, OwnFile, OmmCsv, OmmJson, OmmXml, OmmKvn };
 
 // The form of a file's bytes (a UTF-8 byte-order mark and CR LF allowed):
-// "<" opens XML, "[" or "{" JSON, a first line naming CCSDS_OMM_VERS KVN,
-// a first line of comma-separated keys naming NORAD_CAT_ID CSV, a
+// "<" opens XML, "[" or "{" JSON, a first line of comma-separated keys
+// naming NORAD_CAT_ID CSV, a first line naming CCSDS_OMM_VERS KVN, a
 // "Satellite:" label before any line 1 or 2 the program's own file, and
 // anything else is read as two-line sets.
 ElementForm elementFormOf(std::string_view bytes);

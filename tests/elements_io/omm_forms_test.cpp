@@ -32,6 +32,9 @@ TEST(OmmForms, TheFormIsToldByContent) {
       {fixture("sets.kvn"), ElementForm::OmmKvn},
       {"\xEF\xBB\xBF\r\n  [ ]", ElementForm::OmmJson},
       {"<omm id=\"CCSDS_OMM_VERS\"></omm>", ElementForm::OmmXml},
+      {"CCSDS_OMM_VERS,COMMENT,OBJECT_NAME,NORAD_CAT_ID\r\n", ElementForm::OmmCsv},
+      {"\"OBJECT_NAME\",\"NORAD_CAT_ID\"\n", ElementForm::OmmCsv},
+      {"CCSDS_OMM_VERS = 3.0\n", ElementForm::OmmKvn},
       {"TITLE\r\nSatellite:       ISS\r\n", ElementForm::OwnFile},
       {"<!DOCTYPE html>\n<html>", ElementForm::TwoLine},  // read as text: no set, then named
   };
