@@ -12,6 +12,7 @@
 #include "textio/devices/coarse_clock.h"
 #include "textio/devices/key_decoder.h"
 #include "textio/devices/terminal_frame.h"
+#include "textio/devices/terminal_queue.h"
 #include "textio/devices/terminal_tty.h"
 #include "textio/run_time_error.h"
 
@@ -78,6 +79,10 @@ struct TerminalView::State {
   bool needClear = false;
   bool noticeShown = false;
   TerminalFrame frame;
+  // Output not taken yet and rows bound for the scrollback: while the
+  // terminal is behind, the model is not drawn again, so that it gets the
+  // newest model once it has caught up, and no frame in between.
+  TerminalQueue queue;
 
   std::uint64_t shownVersion = 0;
   bool shownOnce = false;
@@ -123,8 +128,10 @@ struct TerminalView::State {
     markTerminalDrawn();
   }
 
-  void present(const Screen& screen) {
+  // Draws the model and the next rows of the backlog into the output.
+  void drawFrame(const Screen& screen) {
     frame.out.clear();
+    takeRows(queue, screen.scrolledOff);
     noteResize();
     if (tooSmall) {
       if (!started || needClear) {
@@ -134,7 +141,8 @@ struct TerminalView::State {
         noticeShown = true;
       }
       // Nothing of the model fits; rows that leave it meanwhile are dropped.
-      screen.scrolledOff.clear();
+      queue.backlog.clear();
+      queue.skippedRows = 0;
     } else {
       frame.out += "\x1b[?25l";
       if (!started) {
@@ -150,36 +158,75 @@ struct TerminalView::State {
         noticeShown = false;
         needClear = false;
       }
-      flushScrolledOff(frame, screen.scrolledOff);
-      screen.scrolledOff.clear();
+      flushScrolledOff(frame, nextRows(queue));
       drawModel(frame, screen);
       frame.out += "\x1b[?25h";
       markTerminalDrawn();
     }
-    writeAll(outputFd, frame.out.data(), frame.out.size());
+    queueOutput(queue, frame.out);
     shownVersion = screen.version;
     shownOnce = true;
+  }
+
+  // Shows the model and every row bound for the scrollback, waiting for
+  // the terminal to take them.
+  void present(const Screen& screen) {
+    do {
+      sendAll(queue);
+      drawFrame(screen);
+    } while (!queue.backlog.empty());
+    sendAll(queue);
     lastFrame = SteadyClock::now();
   }
 
+  // Something is to be drawn: the model has changed, rows wait for the
+  // scrollback, or the terminal must be drawn again.
+  bool wantsFrame(const Screen& screen) const {
+    return !shownOnce || screen.version != shownVersion || !queue.backlog.empty() ||
+           !screen.scrolledOff.empty() || terminalResizePending() || needClear;
+  }
+
+  // Shows the model once the terminal has taken what it was sent before;
+  // never waits.
+  void update(const Screen& screen, SteadyClock::time_point now) {
+    lastFrame = now;
+    takeRows(queue, screen.scrolledOff);
+    sendSome(queue);
+    if (behind(queue)) return;
+    drawFrame(screen);
+    sendSome(queue);
+  }
+
+  // After output was taken: what waited for the terminal is drawn now.
+  void catchUp(const Screen& screen) {
+    if (!behind(queue) && wantsFrame(screen)) update(screen, SteadyClock::now());
+  }
+
   // Reads what the terminal has and decodes it; waits at most `timeoutMs`
-  // (-1: no limit). Returns GOT_BYTES, WAITED (the whole timeout passed
-  // with nothing typed) or INTERRUPTED (a signal, or the end of input).
-  enum ReadResult { GOT_BYTES, WAITED, INTERRUPTED };
+  // (-1: no limit), and meanwhile writes output the terminal takes.
+  // Returns GOT_BYTES, WAITED (the whole timeout passed with nothing
+  // typed), WROTE (the terminal took output, nothing was typed) or
+  // INTERRUPTED (a signal, or the end of input).
+  enum ReadResult { GOT_BYTES, WAITED, WROTE, INTERRUPTED };
   ReadResult readInput(int timeoutMs, KeyQueue& keys) {
     if (endOfInput) return INTERRUPTED;
-    pollfd p[2] = {{inputFd, POLLIN, 0}, {resizeWakeFd(), POLLIN, 0}};
-    const int ready = ::poll(p, resizeWakeFd() >= 0 ? 2 : 1, timeoutMs);
+    // A descriptor of -1 is not watched.
+    pollfd p[3] = {{inputFd, POLLIN, 0},
+                   {resizeWakeFd(), POLLIN, 0},
+                   {behind(queue) ? queue.output.fd : -1, POLLOUT, 0}};
+    const int ready = ::poll(p, 3, timeoutMs);
     if (ready == 0) {
       ++quietPolls;
       return WAITED;
     }
     if (ready < 0) return INTERRUPTED;
+    if (p[2].revents) sendSome(queue);
     if (p[1].revents & POLLIN) {
       drainResizeWake();
       return INTERRUPTED;
     }
-    if (!(p[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) return INTERRUPTED;
+    if (!(p[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)))
+      return p[2].revents ? WROTE : INTERRUPTED;
     char buffer[4096];
     const ssize_t n = ::read(inputFd, buffer, sizeof buffer);
     if (n > 0) {
@@ -232,10 +279,13 @@ TerminalView::TerminalView(int inputFd, int outputFd, TerminalStyle style)
   watchTerminalResize(s.oldResize);
   s.querySize();
   s.frame = makeTerminalFrame(style, s.rows);
+  s.queue.output = openTerminalOutput(outputFd);
 }
 
 TerminalView::~TerminalView() {
+  sendAll(state_->queue);
   restoreTerminal();
+  closeTerminalOutput(state_->queue.output);
   ::sigaction(SIGWINCH, &state_->oldResize, nullptr);
 }
 
@@ -245,6 +295,8 @@ int TerminalView::inputFd() const { return state_->inputFd; }
 
 void TerminalView::present(const Screen& screen) { state_->present(screen); }
 
+void TerminalView::show(const Screen& screen) { state_->update(screen, SteadyClock::now()); }
+
 void TerminalView::pumpKeys(KeyQueue& keys, const Screen& screen) {
   State& s = *state_;
   const SteadyClock::time_point now = coarseNow();
@@ -252,25 +304,28 @@ void TerminalView::pumpKeys(KeyQueue& keys, const Screen& screen) {
     s.nextInputPoll = now + INPUT_INTERVAL;
     s.callsSincePoll = 0;
     s.pollInput(keys, now);
+    // The rows that left the model wait in the bounded backlog; when the
+    // terminal has taken the last frame, the next of them go at once.
+    takeRows(s.queue, screen.scrolledOff);
+    if (!behind(s.queue) && !s.queue.backlog.empty()) s.update(screen, now);
   }
-  const bool changed =
-      !s.shownOnce || screen.version != s.shownVersion || terminalResizePending() || s.needClear;
-  if (changed && (now - s.lastFrame >= FRAME_INTERVAL || ++s.callsSinceFrame > CALLS_PER_FRAME)) {
+  if (s.wantsFrame(screen) &&
+      (now - s.lastFrame >= FRAME_INTERVAL || ++s.callsSinceFrame > CALLS_PER_FRAME)) {
     s.callsSinceFrame = 0;
-    s.present(screen);
+    s.update(screen, now);
   }
 }
 
 void TerminalView::takeInput(KeyQueue& keys, const Screen& screen) {
   State& s = *state_;
   s.pollInput(keys, SteadyClock::now());
-  if (terminalResizePending() || s.needClear) s.present(screen);
+  s.catchUp(screen);
   if (keys.waiting.empty() && s.endOfInput) throw EndOfInput{};
 }
 
 void TerminalView::waitForKey(KeyQueue& keys, const Screen& screen) {
   State& s = *state_;
-  s.present(screen);
+  s.update(screen, SteadyClock::now());
   if (s.endOfInput) decodeQuiet(s.decoder, ESCAPE_WAIT, keys);
   while (keys.waiting.empty()) {
     if (s.endOfInput) {
@@ -288,7 +343,7 @@ void TerminalView::waitForKey(KeyQueue& keys, const Screen& screen) {
     // A wait that ran out is the Escape wait even when the clock stands still.
     if (got != State::GOT_BYTES)
       decodeQuiet(s.decoder, s.quietFor(SteadyClock::now(), got == State::WAITED), keys);
-    if (terminalResizePending() || s.needClear) s.present(screen);
+    s.catchUp(screen);
   }
 }
 
