@@ -6,8 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <string>
-#include <vector>
+#include <string_view>
 
 #include "textio/devices/coarse_clock.h"
 #include "textio/devices/key_decoder.h"
@@ -34,36 +33,6 @@ constexpr auto INPUT_INTERVAL = 4ms;
 // Under a clock that stands still, the Escape wait is over after this many
 // empty input polls.
 constexpr long ESCAPE_POLLS = 12;
-
-// The words of `text` in lines of at most `width` characters; a word
-// longer than a line is cut.
-std::vector<std::string> wrapped(const std::string& text, int width) {
-  const auto w = static_cast<std::size_t>(std::max(width, 1));
-  std::vector<std::string> lines;
-  std::string line;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    if (text[i] == ' ') {
-      ++i;
-      continue;
-    }
-    std::size_t end = text.find(' ', i);
-    if (end == std::string::npos) end = text.size();
-    std::string word = text.substr(i, end - i);
-    i = end;
-    if (!line.empty() && line.size() + 1 + word.size() > w) {
-      lines.push_back(line);
-      line.clear();
-    }
-    while (word.size() > w) {
-      lines.push_back(word.substr(0, w));
-      word.erase(0, w);
-    }
-    line += (line.empty() ? "" : " ") + word;
-  }
-  if (!line.empty()) lines.push_back(line);
-  return lines;
-}
 
 }  // namespace
 
@@ -116,15 +85,7 @@ struct TerminalView::State {
 
   // The notice of a terminal too small for the screen, wrapped to its width.
   void drawNotice() {
-    clearTerminal(frame);
-    const std::string notice = "Please enlarge the terminal to 80x25 for KORVEL (now " +
-                               std::to_string(columns) + "x" + std::to_string(rows) + ")";
-    const std::vector<std::string> lines = wrapped(notice, columns);
-    for (std::size_t k = 0; k < lines.size() && static_cast<int>(k) < rows; ++k) {
-      if (k > 0) appendMove(frame.out, static_cast<int>(k), 0);
-      frame.out += lines[k];
-    }
-    frame.cursorRow = frame.cursorColumn = -1;
+    drawSizeNotice(frame, columns, rows);
     markTerminalDrawn();
   }
 
@@ -145,19 +106,9 @@ struct TerminalView::State {
       queue.skippedRows = 0;
     } else {
       frame.out += "\x1b[?25l";
-      if (!started) {
-        // Push what the terminal showed into its scrollback.
-        if (frame.style.colour) frame.out += "\x1b[0m";
-        appendMove(frame.out, rows - 1, 0);
-        frame.out.append(static_cast<std::size_t>(rows), '\n');
-        forgetFrame(frame);
-        started = true;
-        needClear = false;
-      } else if (needClear || noticeShown) {
-        clearTerminal(frame);
-        noticeShown = false;
-        needClear = false;
-      }
+      prepareTerminal(frame, !started, needClear || noticeShown);
+      started = true;
+      needClear = noticeShown = false;
       flushScrolledOff(frame, nextRows(queue));
       drawModel(frame, screen);
       frame.out += "\x1b[?25h";
@@ -206,11 +157,10 @@ struct TerminalView::State {
   // (-1: no limit), and meanwhile writes output the terminal takes.
   // Returns GOT_BYTES, WAITED (the whole timeout passed with nothing
   // typed), WROTE (the terminal took output, nothing was typed) or
-  // INTERRUPTED (a signal, or the end of input).
+  // INTERRUPTED (a signal, or the end of input). Poll skips a descriptor -1.
   enum ReadResult { GOT_BYTES, WAITED, WROTE, INTERRUPTED };
   ReadResult readInput(int timeoutMs, KeyQueue& keys) {
     if (endOfInput) return INTERRUPTED;
-    // A descriptor of -1 is not watched.
     pollfd p[3] = {{inputFd, POLLIN, 0},
                    {resizeWakeFd(), POLLIN, 0},
                    {behind(queue) ? queue.output.fd : -1, POLLOUT, 0}};
