@@ -3,7 +3,10 @@
 // row of their own in their place.
 #include "textio/devices/terminal_queue.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pty.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -78,6 +81,30 @@ TEST(TerminalQueue, RowsBeyondTheBacklogAreCountedInTheirPlace) {
     EXPECT_EQ(rows.size(), TerminalQueue::FRAME_ROWS + first);
     EXPECT_NE(text(nextRows(q).front()).substr(0, 3), "...");  // counted once
   }
+}
+
+// Output that never waits, without the flag reaching the descriptors the
+// program shares with its shell: a terminal is opened once more; anything
+// else is non-blocking only while a write lasts.
+TEST(TerminalOutput, NeverWaitsAndLeavesTheSharedDescriptorBlocking) {
+  const std::string big(1 << 20, 'x');
+  int master = -1, slave = -1;
+  ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  int pipeFds[2];
+  ASSERT_EQ(::pipe(pipeFds), 0);
+  for (int fd : {slave, pipeFds[1]}) {
+    TerminalOutput out = openTerminalOutput(fd);
+    EXPECT_EQ(out.own, fd == slave);
+    EXPECT_EQ(out.shared, fd != slave);
+    // Nobody reads: the write takes what fits and returns.
+    const long n = writeWithoutWaiting(out, big.data(), big.size());
+    EXPECT_GT(n, 0);
+    EXPECT_LT(n, static_cast<long>(big.size()));
+    EXPECT_EQ(writeWithoutWaiting(out, big.data(), big.size()), 0);
+    EXPECT_EQ(::fcntl(fd, F_GETFL) & O_NONBLOCK, 0);
+    closeTerminalOutput(out);
+  }
+  for (int fd : {master, slave, pipeFds[0], pipeFds[1]}) ::close(fd);
 }
 
 }  // namespace

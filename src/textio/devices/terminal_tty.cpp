@@ -63,6 +63,7 @@ void enterRawMode(int inputFd, int outputFd) {
   g_saved.outputFd = outputFd;
   g_saved.settings = settings;
   g_saved.drawn = 0;
+  g_saved.outputFlags = -1;
   termios raw = settings;
   ::cfmakeraw(&raw);
   raw.c_cc[VMIN] = 1;
