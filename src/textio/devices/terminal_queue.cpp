@@ -21,6 +21,11 @@ void takeRows(TerminalQueue& q, std::vector<TextRow>& rows) {
   rows.clear();
 }
 
+void dropRows(TerminalQueue& q) {
+  q.backlog.clear();
+  q.skippedRows = 0;
+}
+
 std::vector<TextRow> nextRows(TerminalQueue& q) {
   std::vector<TextRow> rows;
   if (q.skippedRows > 0) rows.push_back(skippedRowsNotice(q.skippedRows));

@@ -32,6 +32,8 @@ struct TerminalQueue {
 // Moves the rows that left the model into the backlog; when more wait
 // than it keeps, the oldest are dropped and counted.
 void takeRows(TerminalQueue& q, std::vector<TextRow>& rows);
+// Forgets the backlog (rows no terminal can show).
+void dropRows(TerminalQueue& q);
 // The rows of the next frame, oldest first: a row counting the rows
 // dropped before them, when there were any, then at most FRAME_ROWS.
 std::vector<TextRow> nextRows(TerminalQueue& q);

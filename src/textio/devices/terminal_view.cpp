@@ -48,10 +48,10 @@ struct TerminalView::State {
   bool needClear = false;
   bool noticeShown = false;
   TerminalFrame frame;
-  // Output not taken yet and rows bound for the scrollback: while the
-  // terminal is behind, the model is not drawn again, so that it gets the
-  // newest model once it has caught up, and no frame in between.
+  // Output not taken yet and rows bound for the scrollback. While the
+  // terminal is behind no frame is made: it gets the newest model after.
   TerminalQueue queue;
+  bool rowsLeft = false;  // the last frame left rows in the backlog
 
   std::uint64_t shownVersion = 0;
   bool shownOnce = false;
@@ -102,14 +102,15 @@ struct TerminalView::State {
         noticeShown = true;
       }
       // Nothing of the model fits; rows that leave it meanwhile are dropped.
-      queue.backlog.clear();
-      queue.skippedRows = 0;
+      dropRows(queue);
+      rowsLeft = false;
     } else {
       frame.out += "\x1b[?25l";
       prepareTerminal(frame, !started, needClear || noticeShown);
       started = true;
       needClear = noticeShown = false;
       flushScrolledOff(frame, nextRows(queue));
+      rowsLeft = !queue.backlog.empty();
       drawModel(frame, screen);
       frame.out += "\x1b[?25h";
       markTerminalDrawn();
@@ -254,10 +255,9 @@ void TerminalView::pumpKeys(KeyQueue& keys, const Screen& screen) {
     s.nextInputPoll = now + INPUT_INTERVAL;
     s.callsSincePoll = 0;
     s.pollInput(keys, now);
-    // The rows that left the model wait in the bounded backlog; when the
-    // terminal has taken the last frame, the next of them go at once.
+    // Rows a frame had no room for go once the terminal has taken it.
     takeRows(s.queue, screen.scrolledOff);
-    if (!behind(s.queue) && !s.queue.backlog.empty()) s.update(screen, now);
+    if (s.rowsLeft && !behind(s.queue)) s.update(screen, now);
   }
   if (s.wantsFrame(screen) &&
       (now - s.lastFrame >= FRAME_INTERVAL || ++s.callsSinceFrame > CALLS_PER_FRAME)) {
