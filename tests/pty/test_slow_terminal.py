@@ -29,7 +29,7 @@ DRAIN_RATE = 1_000_000
 READ_SIZE = 1024
 # How long after the scan's first rows Ctrl-C is typed: the terminal is far
 # behind by then, and the scan, some 1.5 s of work, is not over.
-TYPE_AFTER = 0.3
+TYPE_AFTER = 0.2
 # The Break report may take at most this long from Ctrl-C to reach the
 # terminal: far beyond what it takes, so that only a view that waits for
 # the terminal fails it.
