@@ -114,7 +114,7 @@ int runPassesCommand(std::span<const std::string> args) {
     case PassesCommand::Action::Help:
       return print(passesUsage());
     case PassesCommand::Action::ListTransmitters:
-      return print(passes::transmitterListText(command.ownTransmitters));
+      return print(passes::transmitterListText(command.ownTransmitters, command.stepsSettings));
     case PassesCommand::Action::SaveStation:
       return saveStation(stationPath, command.station);
     case PassesCommand::Action::UsageError:

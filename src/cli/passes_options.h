@@ -26,6 +26,7 @@ struct PassesCommand {
   passes::PassesRequest request;
   passes::StationSettings station;                   // for SaveStation: what to write
   std::vector<passes::Transmitter> ownTransmitters;  // for ListTransmitters
+  std::vector<passes::StepsSetting> stepsSettings;   // for ListTransmitters
   std::string error;  // for UsageError: what is wrong, without the program's name
 };
 

@@ -8,75 +8,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "passes/inputs/station_table.h"
 #include "text/printable_text.h"
 
 namespace korvel::passes {
 
 namespace {
-
-// A problem found in the file: the line it is on and what is wrong.
-struct Problem {
-  std::size_t line = 0;
-  std::string text;
-};
-
-std::size_t lineOf(const toml::source_region& where) {
-  return static_cast<std::size_t>(where.begin.line);
-}
-
-// Checks the keys of one table against those it may hold and reads its
-// values; the first problem stops the reading.
-struct TableReader {
-  const toml::table& table;
-  std::string where;  // "[observer]", "[[transmitter]]" or "the top level"
-  std::optional<Problem>& problem;
-
-  bool fail(std::size_t line, std::string text) {
-    if (!problem) problem = Problem{line, std::move(text)};
-    return false;
-  }
-
-  bool onlyKeys(std::initializer_list<std::string_view> allowed) {
-    for (auto&& [key, value] : table) {
-      bool known = false;
-      for (std::string_view a : allowed) known = known || key.str() == a;
-      if (!known)
-        return fail(lineOf(key.source()), "unknown key " + inQuotes(key.str()) + " in " + where);
-    }
-    return true;
-  }
-
-  const toml::node* node(std::string_view key) const { return table.get(key); }
-
-  std::optional<double> number(std::string_view key, double low, double high, bool required) {
-    const toml::node* n = node(key);
-    if (!n) {
-      if (required) fail(lineOf(table.source()), where + " has no " + inQuotes(key));
-      return std::nullopt;
-    }
-    const std::optional<double> v = n->value<double>();
-    if (!n->is_number() || !v || !std::isfinite(*v) || *v < low || *v > high) {
-      char range[96];
-      std::snprintf(range, sizeof range, " is not a number from %g to %g", low, high);
-      fail(lineOf(n->source()), inQuotes(key) + " in " + where + range);
-      return std::nullopt;
-    }
-    return v;
-  }
-
-  std::optional<std::string> text(std::string_view key, bool required) {
-    const toml::node* n = node(key);
-    if (!n) {
-      if (required) fail(lineOf(table.source()), where + " has no " + inQuotes(key));
-      return std::nullopt;
-    }
-    if (!n->is_string()) {
-      fail(lineOf(n->source()), inQuotes(key) + " in " + where + " is not a text in quotes");
-      return std::nullopt;
-    }
-    return *n->value<std::string>();
-  }
-};
 
 bool readObserver(const toml::table& t, StationSettings& s, std::optional<Problem>& problem) {
   TableReader r{t, "[observer]", problem};
@@ -168,8 +105,8 @@ bool readTransmitter(const toml::table& t, StationSettings& s, std::optional<Pro
 
 bool readTop(const toml::table& top, StationSettings& s, std::optional<Problem>& problem) {
   TableReader r{top, "the top level", problem};
-  if (!r.onlyKeys(
-          {"observer", "default_transmitter", "elements", "min_elevation", "model", "transmitter"}))
+  if (!r.onlyKeys({"observer", "default_transmitter", "elements", "min_elevation", "model",
+                   "transmitter", "receiver", "beam_steps"}))
     return false;
   if (const toml::node* n = top.get("observer")) {
     if (!n->is_table()) return r.fail(lineOf(n->source()), "'observer' is not a table");
@@ -181,6 +118,17 @@ bool readTop(const toml::table& top, StationSettings& s, std::optional<Problem>&
       return r.fail(lineOf(n->source()), "'transmitter' is not a list of [[transmitter]] tables");
     for (const toml::node& t : *list)
       if (!readTransmitter(*t.as_table(), s, problem)) return false;
+  }
+  if (const toml::node* n = top.get("receiver")) {
+    if (!n->is_table()) return r.fail(lineOf(n->source()), "'receiver' is not a table");
+    if (!readReceiver(*n->as_table(), s, problem)) return false;
+  }
+  if (const toml::node* n = top.get("beam_steps")) {
+    const toml::array* list = n->as_array();
+    if (!list || !list->is_array_of_tables())
+      return r.fail(lineOf(n->source()), "'beam_steps' is not a list of [[beam_steps]] tables");
+    for (const toml::node& t : *list)
+      if (!readBeamSteps(*t.as_table(), s, problem)) return false;
   }
   s.transmitter = r.text("default_transmitter", false);
   if (s.transmitter && !findTransmitter(*s.transmitter, s.transmitters))

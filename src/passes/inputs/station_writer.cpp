@@ -39,6 +39,29 @@ std::string transmitterText(const Transmitter& t) {
   return text;
 }
 
+std::string stepsSettingText(const StepsSetting& setting) {
+  std::string text = "\n[[beam_steps]]\ntransmitter = " + quotedText(setting.transmitter) + "\n";
+  if (!setting.steps) return text + "stepping = false\n";
+  const BeamSteps& b = *setting.steps;
+  text += "sectors = [";
+  for (std::size_t i = 0; i < b.sectors.size(); ++i)
+    text += (i ? ", [" : "[") + number(b.sectors[i].from) + ", " + number(b.sectors[i].to) + "]";
+  return text + "]\nsub_sectors = " + std::to_string(b.subSectors) +
+         "\ndwell_s = " + number(b.dwell) + "\nphase_s = " + number(b.phase) + "\n";
+}
+
+std::string receiverText(const StationSettings& s) {
+  if (!s.dialHz && !s.mode && !s.passbandLowHz && !s.passbandHighHz && !s.carrierAudioHz) return {};
+  std::string text = "\n[receiver]\n";
+  if (s.dialHz) text += "dial_hz = " + number(*s.dialHz) + "\n";
+  if (s.mode)
+    text += std::string("mode = \"") + (*s.mode == Sideband::Usb ? "usb" : "lsb") + "\"\n";
+  if (s.passbandLowHz) text += "passband_low_hz = " + number(*s.passbandLowHz) + "\n";
+  if (s.passbandHighHz) text += "passband_high_hz = " + number(*s.passbandHighHz) + "\n";
+  if (s.carrierAudioHz) text += "carrier_audio_hz = " + number(*s.carrierAudioHz) + "\n";
+  return text;
+}
+
 }  // namespace
 
 std::string stationText(const StationSettings& s) {
@@ -59,7 +82,9 @@ std::string stationText(const StationSettings& s) {
             "\nlongitude = " + number(s.observer->longitude) +
             "\nheight = " + number(s.observer->height) + "\n";
   }
+  text += receiverText(s);
   for (const Transmitter& t : s.transmitters) text += transmitterText(t);
+  for (const StepsSetting& b : s.beamSteps) text += stepsSettingText(b);
   return text;
 }
 

@@ -91,14 +91,15 @@ PartRows partRows(RowKind kind, const OutputStream& stream, const SearchResult& 
       rows.count = result.crossings.size();
       rows.blocks = rowsText(rows.count, first, threads, [&](std::size_t i, std::size_t n) {
         const PassCrossing& c = result.crossings[i];
-        return rowText(stream, outputRowOf(c, objects[c.object], tx.frequencyHz), n);
+        return rowText(stream, outputRowOf(c, objects[c.object], tx.frequencyHz, stream.receiver),
+                       n);
       });
       break;
     case RowKind::Windows:
       rows.count = result.windows.size();
       rows.blocks = rowsText(rows.count, first, threads, [&](std::size_t i, std::size_t n) {
         const IlluminationWindow& w = result.windows[i];
-        return windowRowText(stream, windowRowOf(w, objects[w.object], tx), n);
+        return windowRowText(stream, windowRowOf(w, objects[w.object], tx, stream.receiver), n);
       });
       break;
     case RowKind::Track: {
@@ -106,7 +107,8 @@ PartRows partRows(RowKind kind, const OutputStream& stream, const SearchResult& 
           trackPoints(result, objects, setup, trackStep, threads);
       rows.count = points.size();
       rows.blocks = rowsText(rows.count, first, threads, [&](std::size_t i, std::size_t n) {
-        return trackRowText(stream, trackRowOf(points[i], objects[points[i].object], tx), n);
+        return trackRowText(
+            stream, trackRowOf(points[i], objects[points[i].object], tx, stream.receiver), n);
       });
       break;
     }

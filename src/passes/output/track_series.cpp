@@ -23,7 +23,7 @@ std::vector<TrackPoint> windowTrack(const TrackedObject& object, const SearchSet
   for (const double t : trackTimes(window.start, window.end, step)) {
     const ObjectState s = objectStateAt(object, t, scratch);
     if (s.status != StateStatus::Ok) continue;
-    points.push_back({t, window.object, beamMoment(setup, s.state)});
+    points.push_back({t, window.object, beamMoment(setup, object, s.state, t)});
   }
   return points;
 }
