@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cli/arguments.h"
+#include "cli/flag_options.h"
 #include "cli/passes_options.h"
 #include "cli/usage_text.h"
 #include "passes/inputs/station_file.h"
@@ -27,6 +28,7 @@ namespace {
 constexpr int USAGE_ERROR = 2;
 constexpr int FAILED = 1;
 constexpr std::string_view PASSES = "korvel passes";
+constexpr std::string_view FLAG = "korvel flag";
 
 constexpr OptionRule KORVEL_OPTIONS[] = {{"--help", false}, {"-h", false}, {"--version", false}};
 
@@ -45,18 +47,20 @@ int usageError(const std::string& who, const std::string& error) {
   return USAGE_ERROR;
 }
 
-// Every line korvel passes writes on standard error but the progress bar:
-// its name, then the message.
-void passesNote(const std::string& message) {
-  const std::string line = std::string(PASSES) + ": " + message + "\n";
+// Every line a command writes on standard error but the progress bar: its
+// name, then the message.
+void noteOf(std::string_view who, const std::string& message) {
+  const std::string line = std::string(who) + ": " + message + "\n";
   std::fwrite(line.data(), 1, line.size(), stderr);
 }
+void passesNote(const std::string& message) { noteOf(PASSES, message); }
+void flagNote(const std::string& message) { noteOf(FLAG, message); }
 
-// The exit status of korvel passes for the outcome of a step: 0 when it is
+// The exit status of a command for the outcome of a step: 0 when it is
 // done, 1 after its message.
-int exitStatus(const passes::Status& status) {
+int exitStatus(const passes::Status& status, std::string_view who = PASSES) {
   if (status) return 0;
-  passesNote(status.message());
+  noteOf(who, status.message());
   return FAILED;
 }
 
@@ -88,19 +92,17 @@ int saveStation(const std::string& path, passes::StationSettings station) {
   return print("Saved the station in " + passes::printable(path) + "\n");
 }
 
-int runPassesCommand(std::span<const std::string> args) {
-  PassesDefaults defaults;
+// The defaults of the environment and the station file, unless the choice
+// ignores it; the failure when the station file is wrong.
+passes::Status passesDefaultsFor(const StationChoice& choice, PassesDefaults& defaults,
+                                 passes::StationSettings& station, std::string& stationPath) {
   defaults.now = now();
   defaults.outputIsTerminal = ::isatty(STDOUT_FILENO) != 0;
   defaults.cores = std::thread::hardware_concurrency();
-
-  const StationChoice choice = stationChoice(args);
-  const std::string stationPath =
-      passes::stationFilePath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
-  passes::StationSettings station;
+  stationPath = passes::stationFilePath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
   if ((!choice.ignore || choice.save) && !stationPath.empty()) {
     const passes::StationRead read = passes::readStationFile(stationPath);
-    if (!read) return exitStatus(passes::Failure{read.message()});
+    if (!read) return passes::Failure{read.message()};
     if (read->has_value()) {
       station = **read;
       for (std::string& f : station.elementFiles) f = expandedPath(f);
@@ -108,6 +110,37 @@ int runPassesCommand(std::span<const std::string> args) {
       if (!choice.ignore) defaults.station = &station;
     }
   }
+  return passes::Done{};
+}
+
+int runFlagCommand(std::span<const std::string> args) {
+  PassesDefaults defaults;
+  passes::StationSettings station;
+  std::string stationPath;
+  StationChoice choice;
+  for (const std::string& a : args) choice.ignore = choice.ignore || a == "--no-station";
+  if (const passes::Status s = passesDefaultsFor(choice, defaults, station, stationPath); !s)
+    return exitStatus(s, FLAG);
+  const FlagCommand command = parseFlagCommand(args, defaults);
+  switch (command.action) {
+    case FlagCommand::Action::Help:
+      return print(flagUsage());
+    case FlagCommand::Action::UsageError:
+      return usageError(std::string(FLAG), command.error);
+    case FlagCommand::Action::Run:
+      break;
+  }
+  return exitStatus(passes::runFlag(command.request, stdout, flagNote), FLAG);
+}
+
+int runPassesCommand(std::span<const std::string> args) {
+  PassesDefaults defaults;
+  passes::StationSettings station;
+  std::string stationPath;
+  if (const passes::Status s =
+          passesDefaultsFor(stationChoice(args), defaults, station, stationPath);
+      !s)
+    return exitStatus(s);
 
   const PassesCommand command = parsePassesCommand(args, defaults);
   switch (command.action) {
@@ -141,6 +174,7 @@ int runCommandLine(int argc, char** argv) {
   const std::string& command = parsed.operands[0];
   const std::span<const std::string> rest(parsed.operands.data() + 1, parsed.operands.size() - 1);
   if (command == "passes") return runPassesCommand(rest);
+  if (command == "flag") return runFlagCommand(rest);
   return usageError("korvel", "unknown command '" + passes::printable(command) + "'");
 }
 

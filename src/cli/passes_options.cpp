@@ -99,6 +99,8 @@ double defaultTrackStep(const passes::Transmitter& t) {
 
 }  // namespace
 
+std::span<const OptionRule> passesOptionRules() { return PASSES_OPTIONS; }
+
 StationChoice stationChoice(std::span<const std::string> args) {
   StationChoice choice;
   for (const ParsedOption& o : parseArguments(args, PASSES_OPTIONS).options) {
@@ -224,7 +226,8 @@ PassesCommand parsePassesCommand(std::span<const std::string> args,
       r.receiver.dialHz = *hz;
       given.dialHz = *hz;
     } else if (o.name == "--mode") {
-      if (v != "usb" && v != "lsb") return usageError("--mode " + inQuotes(v) + " is not usb or lsb");
+      if (v != "usb" && v != "lsb")
+        return usageError("--mode " + inQuotes(v) + " is not usb or lsb");
       r.receiver.mode = v == "usb" ? passes::Sideband::Usb : passes::Sideband::Lsb;
       given.mode = r.receiver.mode;
     } else if (o.name == "--passband") {

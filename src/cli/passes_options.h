@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "cli/arguments.h"
 #include "passes/inputs/station_file.h"
 #include "passes/passes_run.h"
 
@@ -36,6 +37,9 @@ struct StationChoice {
   bool save = false;    // --save-station
 };
 StationChoice stationChoice(std::span<const std::string> args);
+
+// The options `korvel passes` knows, for commands that share some of them.
+std::span<const OptionRule> passesOptionRules();
 
 PassesCommand parsePassesCommand(std::span<const std::string> args, const PassesDefaults& defaults);
 

@@ -107,9 +107,9 @@ Status runPasses(const PassesRequest& request, std::FILE* out, const NoteSink& n
     names = *found;
   }
   // --sat MOON alone reads no element sets.
-  const Result<ElementFiles> read =
-      request.moonOnly ? Result<ElementFiles>(ElementFiles{})
-                       : readElementFiles(names, note, request.threads);
+  const Result<ElementFiles> read = request.moonOnly
+                                        ? Result<ElementFiles>(ElementFiles{})
+                                        : readElementFiles(names, note, request.threads);
   if (!read) return Failure{read.message()};
   const ElementFiles& files = *read;
 

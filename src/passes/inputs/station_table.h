@@ -26,7 +26,6 @@ inline std::size_t lineOf(const toml::source_region& where) {
   return static_cast<std::size_t>(where.begin.line);
 }
 
-
 // Checks the keys of one table against those it may hold and reads its
 // values; the first problem stops the reading.
 struct TableReader {
