@@ -21,10 +21,12 @@ constexpr std::string_view FREQUENCY_NAMES[] = {"frequency_hz", "freq_hz",   "fr
                                                 "freq",         "peak_freq", "peak_frequency",
                                                 "peak_hz",      "audio_hz"};
 
+// A column's name without case, blanks and underscores: "Peak Freq" is
+// peak_freq.
 std::string lower(std::string_view text) {
   std::string out;
   for (const char c : text) {
-    if (c == ' ' || c == '\t' || c == '\r') continue;
+    if (c == ' ' || c == '\t' || c == '\r' || c == '_') continue;
     out += c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
   }
   return out;

@@ -23,7 +23,9 @@ double offsetFrom(double from, double azimuth) {
 
 // The slot (dwell) number of a moment.
 long long slotOf(const BeamSteps& s, double t) {
-  return static_cast<long long>(std::floor((t - s.phase) / s.dwell));
+  // A moment on a dwell's edge belongs to the dwell it begins, though the
+  // division may land a hair below.
+  return static_cast<long long>(std::floor((t - s.phase) / s.dwell + 1e-9));
 }
 
 int subSectorOfSlot(const BeamSteps& s, long long slot) {
