@@ -52,6 +52,18 @@ double timeInside(double t0, double t1, double az0, double turn, double from, do
   return total;
 }
 
+// The seconds of [a, b] in which sub-sector `sub` is the one lit: in dwell
+// units u from the phase, the measure of u with u mod n in [sub, sub + 1).
+double secondsLitOf(const BeamSteps& s, int sub, double a, double b) {
+  const double n = s.subSectors;
+  const auto measure = [&](double t) {
+    const double u = (t - s.phase) / s.dwell;
+    const double turns = std::floor(u / n);
+    return turns + std::clamp(u - turns * n - sub, 0.0, 1.0);
+  };
+  return s.dwell * (measure(b) - measure(a));
+}
+
 }  // namespace
 
 BeamSteps gravesBeamSteps() {
@@ -98,6 +110,15 @@ double litSeconds(const BeamSteps& s, const std::vector<double>& times,
     if (turn < -180) turn += 360;
     const double length = times[i] - times[i - 1];
     const double rate = length > 0 ? turn / length : 0;
+    // Within one sub-sector all the piece long (the common case): the time
+    // its dwells take, without going through them one by one.
+    const double az0 = azimuths[i - 1] + rate * (p0 - times[i - 1]);
+    const double az1 = azimuths[i - 1] + rate * (p1 - times[i - 1]);
+    const std::optional<int> sub0 = subSectorOf(s, az0), sub1 = subSectorOf(s, az1);
+    if (sub0 == sub1 && std::fabs(az1 - az0) < 1 && subSectorOf(s, 0.5 * (az0 + az1)) == sub0) {
+      if (sub0) lit += secondsLitOf(s, *sub0, p0, p1);
+      continue;
+    }
     // Each dwell within the piece lights one sub-sector of every sector.
     for (long long k = slotOf(s, p0);; ++k) {
       const double a = std::max(p0, s.phase + static_cast<double>(k) * s.dwell);
@@ -105,10 +126,10 @@ double litSeconds(const BeamSteps& s, const std::vector<double>& times,
       if (a >= p1) break;
       if (!(b > a)) continue;
       const int sub = subSectorOfSlot(s, k);
-      const double az0 = azimuths[i - 1] + rate * (a - times[i - 1]);
+      const double from = azimuths[i - 1] + rate * (a - times[i - 1]);
       for (const AzimuthRange& r : s.sectors) {
         const double width = clockwiseSpan(r) / s.subSectors;
-        lit += timeInside(a, b, az0, rate * (b - a), r.from, width * sub, width * (sub + 1));
+        lit += timeInside(a, b, from, rate * (b - a), r.from, width * sub, width * (sub + 1));
       }
     }
   }

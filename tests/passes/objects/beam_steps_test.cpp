@@ -64,6 +64,15 @@ TEST(BeamSteps, SecondsLitOfAnObjectStandingOrMoving) {
   // of the time, whichever way it turns.
   EXPECT_NEAR(litSeconds(graves, {0, 45}, {90.01, 135.01}, 0, 45), 7.5, 0.5);
   EXPECT_NEAR(litSeconds(graves, {0, 45}, {134.99, 89.99}, 0, 45), 7.5, 0.5);
+  // Sampled finely (pieces within one sub-sector, summed whole) or in one
+  // piece (dwell by dwell), the same seconds.
+  std::vector<double> times, azimuths;
+  for (int i = 0; i <= 450; ++i) {
+    times.push_back(i * 0.1);
+    azimuths.push_back(90.01 + i * 0.1);
+  }
+  EXPECT_NEAR(litSeconds(graves, times, azimuths, 0, 45),
+              litSeconds(graves, {0, 45}, {90.01, 135.01}, 0, 45), 1e-6);
   // With one sub-sector the beam is always on its sector.
   BeamSteps one = graves;
   one.subSectors = 1;
