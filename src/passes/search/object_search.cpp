@@ -11,9 +11,10 @@ namespace korvel::passes {
 
 namespace {
 
-// The beam steps' lit time is summed over pieces in which the azimuth
-// turns about a degree, taken as turning evenly within each.
-constexpr double AZIMUTH_SAMPLE = 1;      // degrees
+// The beam steps' lit time: the azimuth sampled every few degrees it
+// turns, summed over pieces of about half a degree taken as turning evenly.
+constexpr double AZIMUTH_SAMPLE = 4;      // degrees
+constexpr double PIECE_TURN = 0.5;        // degrees
 constexpr double MIN_AZIMUTH_STEP = 0.5;  // seconds
 constexpr double MAX_AZIMUTH_STEP = 600;  // seconds
 
@@ -41,24 +42,47 @@ void searchPlane(const StateFunction& stateAt, const TrackedObject& object, std:
 }
 
 // The seconds of a window in which the beam lights the object: its
-// azimuth from the transmitter sampled about every degree it turns.
+// azimuth from the transmitter and the azimuth's rate sampled about every
+// few degrees it turns, between the samples a cubic through both (so the
+// pieces summed turn about half a degree each).
 double windowLitSeconds(const StateFunction& stateAt, const SearchSetup& setup,
                         const BeamSteps& steps, double start, double end) {
+  const SiteFrame& site = setup.transmitterFrame;
   std::vector<double> times, azimuths;
-  double t = start;
-  while (true) {
+  double t = start, lastT = 0, lastAz = 0, lastRate = 0;
+  for (bool first = true;; first = false) {
     const ObjectState s = stateAt(t);
     if (s.status != StateStatus::Ok) break;
-    const Look look = lookFrom(setup.transmitterFrame, s.state);
-    times.push_back(t);
-    azimuths.push_back(look.azimuth);
+    const Vector3 r = s.state.position - site.position;
+    const double e = dot(r, site.east), n = dot(r, site.north);
+    const double rate =
+        toDegrees((n * dot(s.state.velocity, site.east) - e * dot(s.state.velocity, site.north)) /
+                  std::max(e * e + n * n, 1e-9));  // degrees per second
+    double az = toDegrees(std::atan2(e, n));
+    if (first) {
+      times.push_back(t);
+      azimuths.push_back(az);
+    } else {
+      // The azimuth on from the last sample, unwrapped.
+      az = lastAz + std::remainder(az - lastAz, 360.0);
+      const double h = t - lastT;
+      const double turn =
+          std::max({std::fabs(az - lastAz), std::fabs(lastRate) * h, std::fabs(rate) * h});
+      const int pieces = std::clamp(static_cast<int>(std::ceil(turn / PIECE_TURN)), 1, 64);
+      for (int k = 1; k <= pieces; ++k) {
+        const double u = static_cast<double>(k) / pieces;
+        const double h00 = (1 + 2 * u) * (1 - u) * (1 - u), h10 = u * (1 - u) * (1 - u);
+        const double h01 = u * u * (3 - 2 * u), h11 = u * u * (u - 1);
+        times.push_back(lastT + u * h);
+        azimuths.push_back(h00 * lastAz + h10 * h * lastRate + h01 * az + h11 * h * rate);
+      }
+    }
+    lastT = t;
+    lastAz = az;
+    lastRate = rate;
     if (t >= end) break;
-    const Vector3 r = s.state.position - setup.transmitterFrame.position;
-    const double angularRate = norm(cross(r, s.state.velocity)) / dot(r, r);  // rad/s
-    const double azimuthRate =
-        toDegrees(angularRate) / std::max(0.1, std::cos(toRadians(look.elevation)));
-    t = std::min(end, t + std::clamp(AZIMUTH_SAMPLE / std::max(azimuthRate, 1e-9), MIN_AZIMUTH_STEP,
-                                     MAX_AZIMUTH_STEP));
+    t = std::min(end, t + std::clamp(AZIMUTH_SAMPLE / std::max(std::fabs(rate), 1e-9),
+                                     MIN_AZIMUTH_STEP, MAX_AZIMUTH_STEP));
   }
   return litSeconds(steps, times, azimuths, start, end);
 }
