@@ -137,7 +137,8 @@ void BM_CatalogueOneDayHeard(benchmark::State& state) {
   }
   std::FILE* sink = std::fopen("/dev/null", "w");
   for (auto _ : state) {
-    if (runPasses(request, sink, sink, -1) != 0) state.SkipWithError("the run failed");
+    if (!runPasses(request, sink, [](const std::string&) {}, -1))
+      state.SkipWithError("the run failed");
   }
   std::fclose(sink);
   state.SetLabel(state.range(0) == 0 ? "plain" : "steps, Moon, satcat");

@@ -42,8 +42,9 @@ phase_s = 0.4
 
 TEST(StationReceiver, TheReceiverAndTheChangedStepsReadAndWriteBack) {
   const StationRead read = parseStationText(GOOD, PATH);
-  ASSERT_TRUE(read.error.empty()) << read.error;
-  const StationSettings& s = *read.settings;
+  ASSERT_TRUE(read.ok()) << read.message();
+  ASSERT_TRUE(read->has_value());
+  const StationSettings& s = **read;
   EXPECT_EQ(s.dialHz, 143049000);
   EXPECT_EQ(s.mode, Sideband::Lsb);
   EXPECT_EQ(s.passbandLowHz, 200);
@@ -65,16 +66,15 @@ TEST(StationReceiver, TheReceiverAndTheChangedStepsReadAndWriteBack) {
   EXPECT_EQ(south.steps->subSectors, 4);
 
   const StationRead again = parseStationText(stationText(s), PATH);
-  ASSERT_TRUE(again.error.empty()) << again.error << "\n" << stationText(s);
-  EXPECT_EQ(stationText(*again.settings), stationText(s));
+  ASSERT_TRUE(again.ok()) << again.message() << "\n" << stationText(s);
+  EXPECT_EQ(stationText(**again), stationText(s));
 
   // Stepping turned off: all lit at once.
   const StationRead off =
       parseStationText("[[beam_steps]]\ntransmitter = \"graves\"\nstepping = false\n", PATH);
-  ASSERT_TRUE(off.error.empty()) << off.error;
-  EXPECT_FALSE(withStepsSettings(gravesTransmitter(), off.settings->beamSteps).steps);
-  EXPECT_EQ(stationText(*parseStationText(stationText(*off.settings), PATH).settings),
-            stationText(*off.settings));
+  ASSERT_TRUE(off.ok()) << off.message();
+  EXPECT_FALSE(withStepsSettings(gravesTransmitter(), (*off)->beamSteps).steps);
+  EXPECT_EQ(stationText(**parseStationText(stationText(**off), PATH)), stationText(**off));
 }
 
 TEST(StationReceiver, EveryFaultIsOneLineWithTheFileTheLineAndTheKey) {
@@ -102,8 +102,8 @@ TEST(StationReceiver, EveryFaultIsOneLineWithTheFileTheLineAndTheKey) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     const StationRead read = parseStationText(c.text, PATH);
-    EXPECT_FALSE(read.settings);
-    EXPECT_EQ(read.error, std::string(PATH) + ":" + c.error);
+    EXPECT_FALSE(read.ok());
+    EXPECT_EQ(read.message(), std::string(PATH) + ":" + c.error);
   }
 }
 
