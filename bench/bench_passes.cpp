@@ -137,7 +137,8 @@ void BM_CatalogueOneDayHeard(benchmark::State& state) {
   }
   std::FILE* sink = std::fopen("/dev/null", "w");
   for (auto _ : state) {
-    if (!runPasses(request, sink, [](const std::string&) {}, -1))
+    if (!runPasses(
+            request, sink, [](const std::string&) {}, -1))
       state.SkipWithError("the run failed");
   }
   std::fclose(sink);

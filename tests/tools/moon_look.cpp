@@ -22,7 +22,8 @@ int main(int argc, char** argv) {
   }
   std::vector<SiteFrame> sites;
   for (int i = 1; i + 2 < argc; i += 3)
-    sites.push_back(siteFrameOf({std::atof(argv[i]), std::atof(argv[i + 1]), std::atof(argv[i + 2])}));
+    sites.push_back(
+        siteFrameOf({std::atof(argv[i]), std::atof(argv[i + 1]), std::atof(argv[i + 2])}));
   double t = 0;
   while (std::scanf("%lf", &t) == 1) {
     const EarthFixedState moon = moonEarthFixedState(t);
