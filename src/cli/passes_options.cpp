@@ -1,6 +1,7 @@
 #include "cli/passes_options.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -39,6 +40,10 @@ constexpr OptionRule PASSES_OPTIONS[] = {
     {"--no-station", false},
     {"--save-station", false},
 };
+
+// Options of one run, which the station file has no place for.
+constexpr std::array<std::string_view, 7> UNSAVED = {"--sat",     "--from",  "--days", "--format",
+                                                     "--threads", "--track", "--plot"};
 
 using passes::inQuotes;
 
@@ -91,8 +96,7 @@ PassesCommand parsePassesCommand(std::span<const std::string> args,
                                                    : std::vector<passes::Transmitter>{};
   if (defaults.station) applyStation(*defaults.station, r, haveSite);
   // What the command line gives, for --save-station.
-  passes::StationSettings given =
-      defaults.stationOnDisk ? *defaults.stationOnDisk : passes::StationSettings{};
+  passes::StationChanges given;
   bool elementsGiven = false, saving = false;
 
   for (const ParsedOption& o : parsed.options) {
@@ -123,11 +127,11 @@ PassesCommand parsePassesCommand(std::span<const std::string> args,
       // Files named here take the place of the station's.
       if (!elementsGiven) {
         r.elementFiles.clear();
-        given.elementFiles.clear();
+        given.elementFiles.emplace();
       }
       elementsGiven = true;
       r.elementFiles.push_back(v);
-      given.elementFiles.push_back(v);
+      given.elementFiles->push_back(v);
     } else if (o.name == "--sat") {
       if (v.empty()) return usageError("--sat needs a catalogue number or a name");
       r.satellites.push_back(v);
@@ -196,6 +200,11 @@ PassesCommand parsePassesCommand(std::span<const std::string> args,
   if (saving) {
     command.action = PassesCommand::Action::SaveStation;
     command.station = given;
+    for (const ParsedOption& o : parsed.options)
+      if (std::find(UNSAVED.begin(), UNSAVED.end(), o.name) != UNSAVED.end() &&
+          std::find(command.unsaved.begin(), command.unsaved.end(), o.name) ==
+              command.unsaved.end())
+        command.unsaved.push_back(o.name);
     return command;
   }
   if (!haveSite) return usageError("--site is required (or an observer in the station file)");

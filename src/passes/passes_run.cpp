@@ -10,6 +10,7 @@
 #include "geo/element_age.h"
 #include "passes/inputs/element_sources.h"
 #include "passes/inputs/object_selection.h"
+#include "passes/inputs/regular_files.h"
 #include "passes/inputs/time_text.h"
 #include "passes/objects/transmitter.h"
 #include "passes/output/progress_bar.h"
@@ -61,9 +62,23 @@ std::string staleNote(const std::vector<TrackedObject>& objects, double start, d
          " so their times are far off: fetch fresh elements";
 }
 
+// The picture goes only over a regular file or where nothing is; checked
+// before the run and again at the write.
+Result<std::string> plotTargetOf(const std::string& plotFile) {
+  const Result<std::string> target = writeTarget(plotFile);
+  if (!target) return Failure{"cannot write '" + printable(plotFile) + "': " + target.message()};
+  return target;
+}
+
 }  // namespace
 
 Status runPasses(const PassesRequest& request, std::FILE* out, const NoteSink& note, int errFd) {
+  std::string plotTarget;
+  if (!request.plotFile.empty()) {
+    const Result<std::string> target = plotTargetOf(request.plotFile);
+    if (!target) return Failure{target.message()};
+    plotTarget = *target;
+  }
   std::vector<std::string> names = request.elementFiles;
   if (names.empty()) {
     const Result<std::vector<std::string>> found = defaultElementFiles(".");
@@ -110,17 +125,21 @@ Status runPasses(const PassesRequest& request, std::FILE* out, const NoteSink& n
     const double to = chunk + 1 == chunks ? end : std::min(end, from + chunkDays * SECONDS_PER_DAY);
     const SearchResult result =
         searchObjects(objects, state, setup, from, to, end, request.threads, progress, draw);
-    const PartRows part = partRows(kind, stream, result, objects, setup,
-                                   request.trackStep.value_or(1), rows, request.threads);
-    rows += part.count;
     if (plot) {
       addWindows(*plot, result.windows, objects, setup, request.threads);
       addCrossings(*plot, result.crossings, objects);
     }
     const bool barWasShown = bar.shown;
     hideProgress(bar);
-    for (const std::string& block : part.blocks)
-      if (Status w = written(out, block); !w) return w;
+    Status output = Done{};
+    const PartRows part =
+        writePartRows(kind, stream, result, objects, setup, request.trackStep.value_or(1), rows,
+                      request.threads, [&](const std::string& block) {
+                        output = written(out, block);
+                        return output.ok();
+                      });
+    if (!part.written) return output;
+    rows += part.count;
     for (const ObjectEnd& e : result.ends) note(endNote(objects[e.object], e));
     if (barWasShown) draw();
   }
@@ -128,8 +147,11 @@ Status runPasses(const PassesRequest& request, std::FILE* out, const NoteSink& n
 
   if (Status w = written(out, rowsEndText(kind, stream, rows)); !w) return w;
   if (plot) {
+    const Result<std::string> target = plotTargetOf(request.plotFile);
+    if (!target) return Failure{target.message()};
+    plotTarget = *target;
     std::string reason;
-    if (!writePalettePng(drawDopplerPlot(*plot), request.plotFile, &reason))
+    if (!writePalettePng(drawDopplerPlot(*plot), plotTarget, &reason))
       return Failure{"cannot write '" + printable(request.plotFile) + "': " + reason};
   }
   if (const std::string stale = staleNote(objects, request.start, end); !stale.empty()) note(stale);
