@@ -16,7 +16,7 @@ namespace {
 constexpr int MOST_SYMLINKS = 40;  // as the system follows them
 
 std::string kindProblem(const struct stat& st) {
-  return S_ISDIR(st.st_mode) ? "a directory" : "not a regular file";
+  return S_ISDIR(st.st_mode) ? systemText(EISDIR) : "not a regular file";
 }
 
 std::string megabytes(std::size_t bytes) { return std::to_string(bytes / (1024 * 1024)) + " MB"; }
