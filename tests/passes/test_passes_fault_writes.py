@@ -1,128 +1,19 @@
-"""`korvel passes` against the faults of the machine around it: special files
-where it reads and writes (FIFOs, device nodes and sockets made in a scratch
-folder, never the system's), symlinks, oversized and hostile files, two
-saves at once, a read-only file system and a memory cap."""
+"""`korvel passes` writes only where it may: special files and symlinks at
+the picture's path, a picture over an input of the run, a read-only file
+system mounted in the scratch folder, two saves of the station at once, and
+a long track under a memory cap."""
 
 import fcntl
 import os
-import socket
-import stat
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "support"))
-from passes_run import CONFIG_HOME, Scratch, korvel_bin, passes, read_bytes, sample  # noqa: E402
-
-SAMPLE = ["--elements", sample("VISUAL.TXT"), "--from", "2006-06-26T00:00:00Z"]
-RUN = ["--site", "39N,76.5W"] + SAMPLE + ["--days", "0.05"]
-GRAVES = ["--transmitter", "graves", "--site", "50.8N,4.4E"] + SAMPLE + ["--days", "0.05"]
-IS_ROOT = os.geteuid() == 0
-
-
-def passes_within(args, seconds=30, env=None, cwd=None):
-    """Like passes(), but a hang fails the test instead of holding it."""
-    env = dict(dict(os.environ, TZ="UTC", LANG="C.UTF-8", XDG_CONFIG_HOME=CONFIG_HOME), **(env or {}))
-    done = subprocess.run([korvel_bin(), "passes"] + args, env=env, cwd=cwd, capture_output=True,
-                          timeout=seconds)
-    return done.returncode, done.stdout.decode(), [l for l in done.stderr.decode().split("\n") if l]
-
-
-def special_files(d):
-    """Name -> path of a FIFO, a socket, a directory and (as root) a copy of
-    /dev/null's device numbers, all inside the scratch folder `d`."""
-    made = {}
-    made["fifo"] = os.path.join(d.path, "fifo")
-    os.mkfifo(made["fifo"])
-    made["directory"] = os.path.join(d.path, "directory")
-    os.mkdir(made["directory"])
-    made["socket"] = os.path.join(d.path, "socket")
-    with socket.socket(socket.AF_UNIX) as s:
-        s.bind(made["socket"])  # the socket file stays after the close
-    if IS_ROOT:
-        made["device"] = os.path.join(d.path, "null")
-        os.mknod(made["device"], 0o666 | stat.S_IFCHR, os.makedev(1, 3))
-    return made
-
-
-def reason_of(kind):
-    return "Is a directory" if kind == "directory" else "not a regular file"
-
-
-class ReadsTest(unittest.TestCase):
-    def test_an_element_file_that_is_no_regular_file_is_refused_at_once(self):
-        with Scratch() as d:
-            for kind, path in special_files(d).items():
-                with self.subTest(kind=kind):
-                    status, out, err = passes_within(["--site", "39N,76.5W", "--elements", path])
-                    self.assertEqual(status, 1, err)
-                    self.assertEqual(out, "")
-                    self.assertEqual(err, ["korvel passes: cannot read '%s': %s"
-                                           % (path, reason_of(kind))])
-
-    def test_an_element_file_far_larger_than_any_catalogue_is_refused(self):
-        with Scratch() as d:
-            path = os.path.join(d.path, "sparse.tle")
-            with open(path, "wb") as f:
-                f.truncate(8 << 30)  # 8 GB of nothing, taking no disk
-            status, out, err = passes_within(["--site", "39N,76.5W", "--elements", path])
-            self.assertEqual(status, 1, err)
-            self.assertEqual(err, ["korvel passes: cannot read '%s': over 256 MB" % path])
-
-    def test_a_station_file_that_is_no_regular_file_is_refused(self):
-        with Scratch() as d:
-            specials = special_files(d)
-            os.makedirs(os.path.join(d.path, "korvel"))
-            station = os.path.join(d.path, "korvel", "station.toml")
-            cases = dict(specials)
-            if IS_ROOT:
-                zero = os.path.join(d.path, "zero")
-                os.mknod(zero, 0o666 | stat.S_IFCHR, os.makedev(1, 5))
-                cases["link to a copy of /dev/zero"] = zero
-            for kind, target in cases.items():
-                with self.subTest(kind=kind):
-                    if os.path.lexists(station):
-                        os.unlink(station)
-                    os.symlink(target, station)
-                    for args in (RUN, ["--site", "1,1", "--save-station"]):
-                        status, _, err = passes_within(args, env={"XDG_CONFIG_HOME": d.path})
-                        self.assertEqual(status, 1, err)
-                        self.assertEqual(err, ["korvel passes: %s: cannot be read: %s"
-                                               % (station, reason_of(kind))])
-                    self.assertTrue(os.path.islink(station))
-
-    def test_a_hostile_station_file_is_refused_before_it_is_parsed(self):
-        transmitter = ('[[transmitter]]\nname = "t%d"\nlatitude = 1\nlongitude = 1\n'
-                       'frequency_hz = 1e8\nkind = "sector"\nazimuth_from = 0\nazimuth_to = 90\n'
-                       'elevation_from = 0\nelevation_to = 90\n')
-        cases = [
-            ("a = 1\n" + ".".join(["k"] * 50000) + " = 1\n",
-             ":2: a key of more than 8 dotted parts"),
-            ("x = " + "[" * 5000 + "]" * 5000 + "\n", ":1: nested deeper than 8 levels"),
-            ("x = " + "{a=" * 5000 + "1" + "}" * 5000 + "\n", ":1: nested deeper than 8 levels"),
-            ("# " + "x" * (1 << 20) + "\n", ": cannot be read: over 1 MB"),
-            # Dots and brackets in strings and comments are text.
-            ('[observer]\nname = "a.b.c.d.e.f.g.h.i.j [[[[[[[[[["\nlatitude = 1\n'
-             "longitude = 1 # .........[[[[[[[[[[\n", None),
-            ("[observer]\nname = '''\n" + "." * 20 + "\n'''\nlatitude = 1\nlongitude = 1\n", None),
-            # Thousands of transmitters, as many as the size allows, are read.
-            ("".join(transmitter % i for i in range(5000)) + "[observer]\nlatitude = 1\n"
-             "longitude = 1\n", None),
-        ]
-        for text, error in cases:
-            with self.subTest(text=text[:60]), Scratch() as d:
-                os.makedirs(os.path.join(d.path, "korvel"))
-                path = d.put("korvel/station.toml", text)
-                status, out, err = passes_within(["--list-transmitters"],
-                                                 env={"XDG_CONFIG_HOME": d.path})
-                if error is None:
-                    self.assertEqual(status, 0, err)
-                else:
-                    self.assertEqual(status, 1, err)
-                    self.assertEqual(err, ["korvel passes: " + path + error])
+from passes_run import CONFIG_HOME, Scratch, korvel_bin, read_bytes, sample  # noqa: E402
+from special_files import GRAVES, IS_ROOT, RUN, passes_within, reason_of, special_files  # noqa: E402
 
 
 class WritesTest(unittest.TestCase):
