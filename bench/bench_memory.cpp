@@ -36,9 +36,9 @@ double childPeakMegabytes(const PassesRequest& request) {
   const pid_t child = ::fork();
   if (child == 0) {
     std::FILE* sink = std::fopen("/dev/null", "w");
-    const int status = runPasses(request, sink, sink, -1);
+    const bool done = runPasses(request, sink, [](const std::string&) {}, -1).ok();
     std::fclose(sink);
-    ::_exit(status);
+    ::_exit(done ? 0 : 1);
   }
   int status = 0;
   struct rusage usage {};
