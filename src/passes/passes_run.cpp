@@ -73,12 +73,9 @@ Result<std::string> plotTargetOf(const std::string& plotFile) {
 }  // namespace
 
 Status runPasses(const PassesRequest& request, std::FILE* out, const NoteSink& note, int errFd) {
-  std::string plotTarget;
-  if (!request.plotFile.empty()) {
-    const Result<std::string> target = plotTargetOf(request.plotFile);
-    if (!target) return Failure{target.message()};
-    plotTarget = *target;
-  }
+  if (!request.plotFile.empty())
+    if (const Result<std::string> target = plotTargetOf(request.plotFile); !target)
+      return Failure{target.message()};
   std::vector<std::string> names = request.elementFiles;
   if (names.empty()) {
     const Result<std::vector<std::string>> found = defaultElementFiles(".");
@@ -149,9 +146,8 @@ Status runPasses(const PassesRequest& request, std::FILE* out, const NoteSink& n
   if (plot) {
     const Result<std::string> target = plotTargetOf(request.plotFile);
     if (!target) return Failure{target.message()};
-    plotTarget = *target;
     std::string reason;
-    if (!writePalettePng(drawDopplerPlot(*plot), plotTarget, &reason))
+    if (!writePalettePng(drawDopplerPlot(*plot), *target, &reason))
       return Failure{"cannot write '" + printable(request.plotFile) + "': " + reason};
   }
   if (const std::string stale = staleNote(objects, request.start, end); !stale.empty()) note(stale);
