@@ -101,7 +101,11 @@ class WritesTest(unittest.TestCase):
     def test_errors_name_the_system_cause(self):
         with Scratch() as d:
             plain = d.put("plain", "x")
+            loop = os.path.join(d.path, "loop.png")
+            os.symlink("loop.png", loop)
             cases = [
+                (GRAVES + ["--plot", loop], 1,
+                 "korvel passes: cannot write '%s': Too many levels of symbolic links" % loop),
                 (GRAVES + ["--plot", os.path.join(plain, "p.png")], 1,
                  "korvel passes: cannot write '%s/p.png': Not a directory" % plain),
                 (RUN + ["--track", "-1"], 2,
