@@ -16,6 +16,8 @@
 #include "cli/flag_options.h"
 #include "cli/passes_options.h"
 #include "cli/usage_text.h"
+#include "passes/inputs/element_sources.h"
+#include "passes/inputs/regular_files.h"
 #include "passes/inputs/station_file.h"
 #include "passes/objects/transmitter.h"
 #include "passes/passes_run.h"
@@ -83,13 +85,42 @@ std::string absolutePath(const std::string& name) {
   return ec ? name : path.lexically_normal().string();
 }
 
-int saveStation(const std::string& path, passes::StationSettings station) {
+// "--a", "--a and --b", "--a, --b and --c".
+std::string listText(const std::vector<std::string>& names) {
+  std::string text;
+  for (std::size_t i = 0; i < names.size(); ++i)
+    text += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+  return text;
+}
+
+int saveStation(const std::string& path, const PassesCommand& command) {
   if (path.empty()) return exitStatus(passes::Failure{"no place for the station file (set HOME)"});
+  if (!command.unsaved.empty())
+    passesNote("note: the station file has no place for " + listText(command.unsaved) +
+               (command.unsaved.size() == 1 ? "; it is not saved" : "; they are not saved"));
+  passes::StationChanges changes = command.station;
   // Element files named now are kept wherever the next run starts.
-  for (std::string& f : station.elementFiles) f = absolutePath(f);
-  if (const passes::Status saved = passes::writeStationFile(path, station); !saved)
+  if (changes.elementFiles)
+    for (std::string& f : *changes.elementFiles) f = absolutePath(f);
+  if (const passes::Status saved = passes::saveStationChanges(path, changes); !saved)
     return exitStatus(passes::Failure{passes::printable(saved.message())});
   return print("Saved the station in " + passes::printable(path) + "\n");
+}
+
+// A usage error when the picture would go over a file the run reads: its
+// element files (those named, or the default here) or its station file.
+std::string outputClash(const passes::PassesRequest& r, const std::string& stationPath) {
+  if (r.plotFile.empty()) return {};
+  std::vector<std::string> inputs = r.elementFiles;
+  if (inputs.empty())
+    if (const auto found = passes::defaultElementFiles(".")) inputs = *found;
+  const std::string plot = "--plot " + passes::inQuotes(r.plotFile);
+  for (const std::string& input : inputs)
+    if (passes::sameFile(r.plotFile, input))
+      return plot + " is the element file " + passes::inQuotes(input) + " of this run";
+  if (!stationPath.empty() && passes::sameFile(r.plotFile, stationPath))
+    return plot + " is the station file " + passes::inQuotes(stationPath);
+  return {};
 }
 
 // The defaults of the environment and the station file, unless the choice
@@ -149,12 +180,14 @@ int runPassesCommand(std::span<const std::string> args) {
     case PassesCommand::Action::ListTransmitters:
       return print(passes::transmitterListText(command.ownTransmitters, command.stepsSettings));
     case PassesCommand::Action::SaveStation:
-      return saveStation(stationPath, command.station);
+      return saveStation(stationPath, command);
     case PassesCommand::Action::UsageError:
       return usageError(std::string(PASSES), command.error);
     case PassesCommand::Action::Run:
       break;
   }
+  const std::string clash = outputClash(command.request, defaults.station ? stationPath : "");
+  if (!clash.empty()) return usageError(std::string(PASSES), clash);
   return exitStatus(passes::runPasses(command.request, stdout, passesNote, STDERR_FILENO));
 }
 

@@ -1,6 +1,7 @@
 #include "cli/passes_options.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -46,6 +47,11 @@ constexpr OptionRule PASSES_OPTIONS[] = {
     {"--min-signal", true},
     {"--sort", true},
 };
+
+// Options of one run, which the station file has no place for.
+constexpr std::array<std::string_view, 11> UNSAVED = {
+    "--sat",  "--from", "--days",   "--format",     "--threads", "--track",
+    "--plot", "--moon", "--satcat", "--min-signal", "--sort"};
 
 using passes::inQuotes;
 
@@ -127,8 +133,7 @@ PassesCommand parsePassesCommand(std::span<const std::string> args,
                                                    : std::vector<passes::Transmitter>{};
   if (defaults.station) applyStation(*defaults.station, r, haveSite);
   // What the command line gives, for --save-station.
-  passes::StationSettings given =
-      defaults.stationOnDisk ? *defaults.stationOnDisk : passes::StationSettings{};
+  passes::StationChanges given;
   bool elementsGiven = false, saving = false, moonNamed = false;
 
   for (const ParsedOption& o : parsed.options) {
@@ -160,11 +165,11 @@ PassesCommand parsePassesCommand(std::span<const std::string> args,
       // Files named here take the place of the station's.
       if (!elementsGiven) {
         r.elementFiles.clear();
-        given.elementFiles.clear();
+        given.elementFiles.emplace();
       }
       elementsGiven = true;
       r.elementFiles.push_back(v);
-      given.elementFiles.push_back(v);
+      given.elementFiles->push_back(v);
     } else if (o.name == "--sat") {
       if (v.empty()) return usageError("--sat needs a catalogue number or a name");
       // The Moon is no element set: --sat MOON asks for it.
@@ -273,6 +278,11 @@ PassesCommand parsePassesCommand(std::span<const std::string> args,
   if (saving) {
     command.action = PassesCommand::Action::SaveStation;
     command.station = given;
+    for (const ParsedOption& o : parsed.options)
+      if (std::find(UNSAVED.begin(), UNSAVED.end(), o.name) != UNSAVED.end() &&
+          std::find(command.unsaved.begin(), command.unsaved.end(), o.name) ==
+              command.unsaved.end())
+        command.unsaved.push_back(o.name);
     return command;
   }
   if (!haveSite) return usageError("--site is required (or an observer in the station file)");

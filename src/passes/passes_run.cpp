@@ -11,6 +11,7 @@
 #include "passes/inputs/element_sources.h"
 #include "passes/inputs/object_selection.h"
 #include "passes/inputs/satcat.h"
+#include "passes/inputs/regular_files.h"
 #include "passes/inputs/time_text.h"
 #include "passes/objects/transmitter.h"
 #include "passes/output/progress_bar.h"
@@ -97,9 +98,20 @@ void sortBySignal(SearchResult& r) {
                    });
 }
 
+// The picture goes only over a regular file or where nothing is; checked
+// before the run and again at the write.
+Result<std::string> plotTargetOf(const std::string& plotFile) {
+  const Result<std::string> target = writeTarget(plotFile);
+  if (!target) return Failure{"cannot write '" + printable(plotFile) + "': " + target.message()};
+  return target;
+}
+
 }  // namespace
 
 Status runPasses(const PassesRequest& request, std::FILE* out, const NoteSink& note, int errFd) {
+  if (!request.plotFile.empty())
+    if (const Result<std::string> target = plotTargetOf(request.plotFile); !target)
+      return Failure{target.message()};
   std::vector<std::string> names = request.elementFiles;
   if (names.empty() && !request.moonOnly) {
     const Result<std::vector<std::string>> found = defaultElementFiles(".");
@@ -177,13 +189,17 @@ Status runPasses(const PassesRequest& request, std::FILE* out, const NoteSink& n
       sortBySignal(held);
       result = std::move(held);
     }
-    const PartRows part = partRows(kind, stream, result, objects, setup,
-                                   request.trackStep.value_or(1), rows, request.threads);
-    rows += part.count;
     const bool barWasShown = bar.shown;
     hideProgress(bar);
-    for (const std::string& block : part.blocks)
-      if (Status w = written(out, block); !w) return w;
+    Status output = Done{};
+    const PartRows part =
+        writePartRows(kind, stream, result, objects, setup, request.trackStep.value_or(1), rows,
+                      request.threads, [&](const std::string& block) {
+                        output = written(out, block);
+                        return output.ok();
+                      });
+    if (!part.written) return output;
+    rows += part.count;
     for (const ObjectEnd& e : result.ends) note(endNote(objects[e.object], e));
     if (barWasShown) draw();
   }
@@ -191,8 +207,10 @@ Status runPasses(const PassesRequest& request, std::FILE* out, const NoteSink& n
 
   if (Status w = written(out, rowsEndText(kind, stream, rows)); !w) return w;
   if (plot) {
+    const Result<std::string> target = plotTargetOf(request.plotFile);
+    if (!target) return Failure{target.message()};
     std::string reason;
-    if (!writePalettePng(drawDopplerPlot(*plot), request.plotFile, &reason))
+    if (!writePalettePng(drawDopplerPlot(*plot), *target, &reason))
       return Failure{"cannot write '" + printable(request.plotFile) + "': " + reason};
   }
   if (const std::string stale = staleNote(objects, request.start, end); !stale.empty()) note(stale);

@@ -140,7 +140,7 @@ class PlotTest(unittest.TestCase):
                                       cwd=d.path)
             self.assertEqual(status, 1)
             self.assertEqual(err[-1], "korvel passes: cannot write 'no/such/dir/p.png': "
-                                      "Path not found")
+                                      "No such file or directory")
 
 
 if __name__ == "__main__":

@@ -2,18 +2,20 @@
 
 #include <toml++/toml.h>
 
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <fstream>
-#include <sstream>
+#include <unordered_set>
 
+#include "passes/inputs/regular_files.h"
 #include "passes/inputs/station_table.h"
+#include "passes/inputs/toml_shape.h"
 #include "text/printable_text.h"
 
 namespace korvel::passes {
 
 namespace {
+
+// Far more than a station of many transmitters takes.
+constexpr std::size_t STATION_FILE_LIMIT = 1024 * 1024;
 
 bool readObserver(const toml::table& t, StationSettings& s, std::optional<Problem>& problem) {
   TableReader r{t, "[observer]", problem};
@@ -30,7 +32,18 @@ bool readObserver(const toml::table& t, StationSettings& s, std::optional<Proble
   return true;
 }
 
-bool readTransmitter(const toml::table& t, StationSettings& s, std::optional<Problem>& problem) {
+// Transmitter names in lower case, to find one taken in constant time.
+using NameSet = std::unordered_set<std::string>;
+
+std::string lowerCase(std::string_view name) {
+  std::string lower(name);
+  for (char& c : lower)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return lower;
+}
+
+bool readTransmitter(const toml::table& t, StationSettings& s, NameSet& names,
+                     std::optional<Problem>& problem) {
   TableReader r{t, "[[transmitter]]", problem};
   if (!r.onlyKeys({"name", "latitude", "longitude", "height", "frequency_hz", "kind", "azimuths",
                    "min_elevation", "azimuth_from", "azimuth_to", "elevation_from",
@@ -45,7 +58,7 @@ bool readTransmitter(const toml::table& t, StationSettings& s, std::optional<Pro
   if (tx.name.empty() || tx.name.find_first_of(" \t,\"") != std::string::npos)
     return r.fail(r.node("name") ? lineOf(r.node("name")->source()) : line,
                   "'name' in [[transmitter]] must be one word");
-  if (findTransmitter(tx.name, s.transmitters))
+  if (findTransmitter(tx.name, {}) || names.count(lowerCase(tx.name)) > 0)
     return r.fail(lineOf(r.node("name")->source()),
                   "'name' in [[transmitter]]: " + inQuotes(tx.name) + " is taken");
   const auto latitude = r.number("latitude", -90, 90, true);
@@ -99,6 +112,7 @@ bool readTransmitter(const toml::table& t, StationSettings& s, std::optional<Pro
                   "'kind' in " + r.where + " is not \"plane\" or \"sector\"");
   }
   if (problem) return false;
+  names.insert(lowerCase(tx.name));
   s.transmitters.push_back(tx);
   return true;
 }
@@ -116,8 +130,9 @@ bool readTop(const toml::table& top, StationSettings& s, std::optional<Problem>&
     const toml::array* list = n->as_array();
     if (!list || !list->is_array_of_tables())
       return r.fail(lineOf(n->source()), "'transmitter' is not a list of [[transmitter]] tables");
+    NameSet names;
     for (const toml::node& t : *list)
-      if (!readTransmitter(*t.as_table(), s, problem)) return false;
+      if (!readTransmitter(*t.as_table(), s, names, problem)) return false;
   }
   if (const toml::node* n = top.get("receiver")) {
     if (!n->is_table()) return r.fail(lineOf(n->source()), "'receiver' is not a table");
@@ -162,6 +177,9 @@ std::string stationFilePath(const char* configHome, const char* home) {
 
 StationRead parseStationText(std::string_view text, const std::string& path) {
   const std::string name = printable(path);
+  if (text.size() > STATION_FILE_LIMIT) return Failure{name + ": cannot be read: over 1 MB"};
+  if (const std::optional<ShapeProblem> shape = tomlShapeProblem(text))
+    return Failure{name + ":" + std::to_string(shape->line) + ": " + shape->text};
   try {
     const toml::table top = toml::parse(text, path);
     StationSettings settings;
@@ -177,16 +195,11 @@ StationRead parseStationText(std::string_view text, const std::string& path) {
 }
 
 StationRead readStationFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (errno != ENOENT)
-      return Failure{printable(path) + ": cannot be read: " + std::strerror(errno)};
-    return std::optional<StationSettings>();
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return Failure{printable(path) + ": cannot be read: " + std::strerror(errno)};
-  return parseStationText(text.str(), path);
+  bool missing = false;
+  const Result<std::string> text = readRegularFile(path, STATION_FILE_LIMIT, &missing);
+  if (text) return parseStationText(*text, path);
+  if (missing) return std::optional<StationSettings>();
+  return Failure{printable(path) + ": cannot be read: " + text.message()};
 }
 
 }  // namespace korvel::passes

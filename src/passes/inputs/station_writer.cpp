@@ -3,6 +3,7 @@
 #include <charconv>
 #include <filesystem>
 
+#include "passes/inputs/regular_files.h"
 #include "passes/inputs/station_file.h"
 #include "text/printable_text.h"
 #include "textio/files.h"
@@ -11,8 +12,10 @@ namespace korvel::passes {
 
 namespace {
 
-// The shortest text that reads back as the same number.
+// The shortest text that reads back as the same number; negative zero,
+// which a TOML integer cannot hold, is 0.
 std::string number(double value) {
+  if (value == 0) value = 0;
   char text[32];
   const auto r = std::to_chars(text, text + sizeof text, value);
   return std::string(text, r.ptr);
@@ -92,8 +95,11 @@ Status writeStationFile(const std::string& path, const StationSettings& settings
   std::error_code ec;
   const std::filesystem::path directory = std::filesystem::path(path).parent_path();
   if (!directory.empty()) std::filesystem::create_directories(directory, ec);
-  if (ec) return Failure{"cannot create " + directory.string() + ": " + ec.message()};
-  if (const auto problem = replaceFileBytes(path, stationText(settings)))
+  if (ec) return Failure{"cannot create " + directory.string() + ": " + systemText(ec.value())};
+  // A symlinked station file stays a symlink: the file it names is replaced.
+  const Result<std::string> target = writeTarget(path);
+  if (!target) return Failure{"cannot write " + path + ": " + target.message()};
+  if (const auto problem = replaceFileBytes(*target, stationText(settings)))
     return Failure{"cannot write " + path + ": " + *problem};
   return Done{};
 }
