@@ -1,10 +1,13 @@
 // The cost of `korvel passes`: one low orbit searched over two days, and a
 // catalogue of 20,000 sets spread like the real one (tools/make_catalogue.py,
 // seed 1) over one day, whole runs from reading the file to the last row,
-// on every core and on one; and the same day with graves beside the fence.
+// on every core and on one; the same day with graves beside the fence; and
+// graves with its beam steps, the Moon and a catalogue of sizes.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
+#include <string>
 #include <thread>
 
 #include "passes/objects/transmitter.h"
@@ -81,6 +84,67 @@ void BM_CatalogueOneDayFrom(benchmark::State& state) {
   state.SetLabel(request.transmitter.name);
 }
 BENCHMARK(BM_CatalogueOneDayFrom)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
+
+// A satellite catalogue of sizes for the made-up catalogue: four sets in
+// five with a radar cross-section, spread over four decades.
+std::string satcatFor(const char* catalogue) {
+  const std::string path = std::string(catalogue) + ".satcat.csv";
+  std::FILE* in = std::fopen(catalogue, "r");
+  std::FILE* out = std::fopen(path.c_str(), "w");
+  if (!in || !out) return {};
+  std::fputs("OBJECT_NAME,NORAD_CAT_ID,OBJECT_TYPE,RCS\n", out);
+  char text[256];
+  unsigned n = 0;
+  while (std::fgets(text, sizeof text, in)) {
+    if (text[0] != '1' || text[1] != ' ') continue;
+    const std::string number(text + 2, 5);
+    ++n;
+    if (n % 5 == 0) {
+      std::fprintf(out, "OBJECT %u,%s,DEB,\n", n, number.c_str());
+    } else {
+      std::fprintf(out, "OBJECT %u,%s,DEB,%.4f\n", n, number.c_str(),
+                   std::pow(10.0, (n % 41) / 10.0 - 2));
+    }
+  }
+  std::fclose(in);
+  std::fclose(out);
+  return path;
+}
+
+// The graves day from Brussels as a listener hears it: without beam steps,
+// the Moon and sizes (0), and with the steps of graves, the Moon and a
+// catalogue of sizes ranked by the radar equation (1).
+void BM_CatalogueOneDayHeard(benchmark::State& state) {
+  static const std::string satcat = satcatFor(KORVEL_BENCH_CATALOGUE);
+  PassesRequest request;
+  request.observer = {50.8, 4.4, 0};
+  request.transmitter = gravesTransmitter();
+  request.elementFiles = {KORVEL_BENCH_CATALOGUE};
+  request.start = CATALOGUE_START;
+  request.days = 1;
+  request.threads = std::max(1U, std::thread::hardware_concurrency());
+  if (state.range(0) == 0) {
+    request.transmitter.steps.reset();
+  } else {
+    request.moon = true;
+    request.satcatFile = satcat;
+    request.receiver.dialHz = 143049000;
+  }
+  std::FILE* sink = std::fopen("/dev/null", "w");
+  for (auto _ : state) {
+    if (!runPasses(
+            request, sink, [](const std::string&) {}, -1))
+      state.SkipWithError("the run failed");
+  }
+  std::fclose(sink);
+  state.SetLabel(state.range(0) == 0 ? "plain" : "steps, Moon, satcat");
+}
+BENCHMARK(BM_CatalogueOneDayHeard)
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)

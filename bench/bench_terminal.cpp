@@ -27,7 +27,7 @@ struct Terminal {
   ~Terminal() {
     ::close(sink);
     ::close(slave);
-    ::close(master);
+    if (master >= 0) ::close(master);
   }
 };
 
@@ -98,6 +98,26 @@ void BM_PumpKeysWhileTheModelChanges(benchmark::State& state) {
   screen.scrolledOff.clear();
 }
 BENCHMARK(BM_PumpKeysWhileTheModelChanges);
+
+// A scan that shows a row at every step into a terminal that takes nothing
+// at all (the pseudo-terminal is not read): the cost of a step while the
+// view holds back its frames.
+void BM_PumpKeysWhileTheTerminalTakesNothing(benchmark::State& state) {
+  Terminal t;
+  TerminalView view(t.slave, t.slave);
+  Screen screen;
+  KeyQueue keys;
+  for (auto _ : state) {
+    writeText(screen, "1 25544U 98067A   08264.51782528 -.00002182  00000-0 -11606-4 0  2927");
+    lineEnd(screen);
+    view.pumpKeys(keys, screen);
+  }
+  state.SetItemsProcessed(state.iterations());
+  // The terminal goes away, so that the view has nobody left to wait for.
+  ::close(t.master);
+  t.master = -1;
+}
+BENCHMARK(BM_PumpKeysWhileTheTerminalTakesNothing);
 
 }  // namespace
 }  // namespace korvel

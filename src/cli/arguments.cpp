@@ -15,6 +15,11 @@ const OptionRule* findRule(std::span<const OptionRule> rules, std::string_view n
 // Option names are quoted in messages as given, cut to a sane length.
 constexpr std::size_t LONGEST_NAME_SHOWN = 60;
 
+// "-1" or "-.5": a value (perhaps out of range), never an option.
+bool looksNegative(std::string_view arg) {
+  return arg.size() > 1 && arg[0] == '-' && ((arg[1] >= '0' && arg[1] <= '9') || arg[1] == '.');
+}
+
 }  // namespace
 
 ParsedArguments parseArguments(std::span<const std::string> args, std::span<const OptionRule> rules,
@@ -51,7 +56,8 @@ ParsedArguments parseArguments(std::span<const std::string> args, std::span<cons
     if (equals != std::string::npos) {
       parsed.options.push_back({name, arg.substr(equals + 1)});
     } else if (rule->valueOptional) {
-      const bool next = i + 1 < args.size() && !args[i + 1].empty() && args[i + 1][0] != '-';
+      const bool next = i + 1 < args.size() && !args[i + 1].empty() &&
+                        (args[i + 1][0] != '-' || looksNegative(args[i + 1]));
       parsed.options.push_back({name, next ? args[++i] : ""});
     } else if (i + 1 < args.size()) {
       parsed.options.push_back({name, args[++i]});

@@ -15,7 +15,8 @@ struct OptionRule {
   std::string_view name;  // "--days" or "-h"
   bool takesValue = false;
   // The value may be left out ("--track" or "--track 0.5"): the next
-  // argument is the value unless it begins with '-'.
+  // argument is the value unless it is an option (begins with '-' and is
+  // not a negative number).
   bool valueOptional = false;
 };
 

@@ -1,6 +1,7 @@
 #include "cli/passes_options.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -38,7 +39,19 @@ constexpr OptionRule PASSES_OPTIONS[] = {
     {"--plot", true},
     {"--no-station", false},
     {"--save-station", false},
+    {"--moon", false},
+    {"--dial", true},
+    {"--mode", true},
+    {"--passband", true},
+    {"--satcat", true},
+    {"--min-signal", true},
+    {"--sort", true},
 };
+
+// Options of one run, which the station file has no place for.
+constexpr std::array<std::string_view, 11> UNSAVED = {
+    "--sat",  "--from", "--days",   "--format",     "--threads", "--track",
+    "--plot", "--moon", "--satcat", "--min-signal", "--sort"};
 
 using passes::inQuotes;
 
@@ -61,9 +74,38 @@ void applyStation(const passes::StationSettings& s, passes::PassesRequest& r, bo
   r.elementFiles = s.elementFiles;
   if (s.minimumElevation) r.minimumElevation = *s.minimumElevation;
   r.model = s.model;
+  r.receiver.dialHz = s.dialHz;
+  if (s.mode) r.receiver.mode = *s.mode;
+  if (s.passbandLowHz) r.receiver.passbandLowHz = *s.passbandLowHz;
+  if (s.passbandHighHz) r.receiver.passbandHighHz = *s.passbandHighHz;
+  r.receiver.carrierAudioHz = s.carrierAudioHz;
+}
+
+bool isMoonName(std::string_view v) {
+  return v.size() == 4 && (v[0] | 32) == 'm' && (v[1] | 32) == 'o' && (v[2] | 32) == 'o' &&
+         (v[3] | 32) == 'n';
+}
+
+// "300-2700": two tones in Hz, the lower first.
+std::optional<std::pair<double, double>> passbandOf(std::string_view text) {
+  const std::size_t dash = text.find('-', 1);
+  if (dash == std::string_view::npos) return std::nullopt;
+  const std::optional<double> low = passes::decimalNumber(text.substr(0, dash));
+  const std::optional<double> high = passes::decimalNumber(text.substr(dash + 1));
+  if (!low || !high || *low < 0 || !(*high > *low) || *high > 1e6) return std::nullopt;
+  return std::pair{*low, *high};
+}
+
+// The track's step when none is given: a tenth of the dwell of the beam
+// steps, on a tenth of a second (the rows' times are to a tenth), else 1 s.
+double defaultTrackStep(const passes::Transmitter& t) {
+  if (!t.steps) return 1;
+  return std::max(MIN_TRACK_STEP, std::round(t.steps->dwell) / 10);
 }
 
 }  // namespace
+
+std::span<const OptionRule> passesOptionRules() { return PASSES_OPTIONS; }
 
 StationChoice stationChoice(std::span<const std::string> args) {
   StationChoice choice;
@@ -91,9 +133,8 @@ PassesCommand parsePassesCommand(std::span<const std::string> args,
                                                    : std::vector<passes::Transmitter>{};
   if (defaults.station) applyStation(*defaults.station, r, haveSite);
   // What the command line gives, for --save-station.
-  passes::StationSettings given =
-      defaults.stationOnDisk ? *defaults.stationOnDisk : passes::StationSettings{};
-  bool elementsGiven = false, saving = false;
+  passes::StationChanges given;
+  bool elementsGiven = false, saving = false, moonNamed = false;
 
   for (const ParsedOption& o : parsed.options) {
     if (o.name == "--help" || o.name == "-h") {
@@ -105,6 +146,7 @@ PassesCommand parsePassesCommand(std::span<const std::string> args,
     if (o.name == "--list-transmitters") {
       command.action = PassesCommand::Action::ListTransmitters;
       command.ownTransmitters = own;
+      if (defaults.station) command.stepsSettings = defaults.station->beamSteps;
       return command;
     }
     saving = saving || o.name == "--save-station";
@@ -123,14 +165,20 @@ PassesCommand parsePassesCommand(std::span<const std::string> args,
       // Files named here take the place of the station's.
       if (!elementsGiven) {
         r.elementFiles.clear();
-        given.elementFiles.clear();
+        given.elementFiles.emplace();
       }
       elementsGiven = true;
       r.elementFiles.push_back(v);
-      given.elementFiles.push_back(v);
+      given.elementFiles->push_back(v);
     } else if (o.name == "--sat") {
       if (v.empty()) return usageError("--sat needs a catalogue number or a name");
-      r.satellites.push_back(v);
+      // The Moon is no element set: --sat MOON asks for it.
+      if (isMoonName(v)) {
+        r.moon = true;
+        moonNamed = true;
+      } else {
+        r.satellites.push_back(v);
+      }
     } else if (o.name == "--from") {
       const std::optional<double> t = passes::parseMoment(v, defaults.now);
       if (!t)
@@ -174,9 +222,43 @@ PassesCommand parsePassesCommand(std::span<const std::string> args,
                           " is not a known transmitter (see --list-transmitters)");
       r.transmitter = *t;
       given.transmitter = t->name;
+    } else if (o.name == "--moon") {
+      r.moon = true;
+    } else if (o.name == "--dial") {
+      const std::optional<double> hz = passes::decimalNumber(v);
+      if (!hz || !(*hz > 0) || *hz > 1e12)
+        return usageError("--dial " + inQuotes(v) + " is not a frequency in Hz above 0");
+      r.receiver.dialHz = *hz;
+      given.dialHz = *hz;
+    } else if (o.name == "--mode") {
+      if (v != "usb" && v != "lsb")
+        return usageError("--mode " + inQuotes(v) + " is not usb or lsb");
+      r.receiver.mode = v == "usb" ? passes::Sideband::Usb : passes::Sideband::Lsb;
+      given.mode = r.receiver.mode;
+    } else if (o.name == "--passband") {
+      const auto band = passbandOf(v);
+      if (!band)
+        return usageError("--passband " + inQuotes(v) +
+                          " is not two tones in Hz, the lower first, such as 300-2700");
+      r.receiver.passbandLowHz = band->first;
+      r.receiver.passbandHighHz = band->second;
+      given.passbandLowHz = band->first;
+      given.passbandHighHz = band->second;
+    } else if (o.name == "--satcat") {
+      if (v.empty()) return usageError("--satcat needs a file name");
+      r.satcatFile = v;
+    } else if (o.name == "--min-signal") {
+      const std::optional<double> db = passes::decimalNumber(v);
+      if (!db || *db < -1000 || *db > 1000)
+        return usageError("--min-signal " + inQuotes(v) + " is not a number of dB");
+      r.minimumSignal = *db;
+    } else if (o.name == "--sort") {
+      if (v != "time" && v != "signal")
+        return usageError("--sort " + inQuotes(v) + " is not time or signal");
+      r.sortBySignal = v == "signal";
     } else if (o.name == "--track") {
-      const std::optional<double> step = v.empty() ? 1.0 : passes::decimalNumber(v);
-      if (!step || *step < MIN_TRACK_STEP || *step > MAX_TRACK_STEP)
+      const std::optional<double> step = v.empty() ? 0.0 : passes::decimalNumber(v);
+      if (!step || (!v.empty() && *step < MIN_TRACK_STEP) || *step > MAX_TRACK_STEP)
         return usageError("--track " + inQuotes(v) + " is not a step of 0.1 to 86400 seconds");
       r.trackStep = *step;
     } else if (o.name == "--plot") {
@@ -196,9 +278,19 @@ PassesCommand parsePassesCommand(std::span<const std::string> args,
   if (saving) {
     command.action = PassesCommand::Action::SaveStation;
     command.station = given;
+    for (const ParsedOption& o : parsed.options)
+      if (std::find(UNSAVED.begin(), UNSAVED.end(), o.name) != UNSAVED.end() &&
+          std::find(command.unsaved.begin(), command.unsaved.end(), o.name) ==
+              command.unsaved.end())
+        command.unsaved.push_back(o.name);
     return command;
   }
   if (!haveSite) return usageError("--site is required (or an observer in the station file)");
+  if (defaults.station)
+    r.transmitter = passes::withStepsSettings(r.transmitter, defaults.station->beamSteps);
+  // --track without a step (0 here) takes the default of the transmitter.
+  if (r.trackStep && *r.trackStep == 0) r.trackStep = defaultTrackStep(r.transmitter);
+  r.moonOnly = moonNamed && r.satellites.empty();
   return command;
 }
 

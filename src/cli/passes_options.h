@@ -5,7 +5,9 @@
 #include <span>
 #include <string>
 
+#include "cli/arguments.h"
 #include "passes/inputs/station_file.h"
+#include "passes/inputs/station_save.h"
 #include "passes/passes_run.h"
 
 namespace korvel::cli {
@@ -16,7 +18,8 @@ struct PassesDefaults {
   bool outputIsTerminal = false;  // table, else csv
   unsigned cores = 1;             // --threads
   // The station file's settings for the run (null: none, or --no-station),
-  // and those the file holds now, kept by --save-station (null: none).
+  // and those the file holds now, whose transmitters --save-station may
+  // name (null: none).
   const passes::StationSettings* station = nullptr;
   const passes::StationSettings* stationOnDisk = nullptr;
 };
@@ -24,8 +27,10 @@ struct PassesDefaults {
 struct PassesCommand {
   enum class Action { Run, Help, ListTransmitters, SaveStation, UsageError } action = Action::Run;
   passes::PassesRequest request;
-  passes::StationSettings station;                   // for SaveStation: what to write
+  passes::StationChanges station;    // for SaveStation: what to change
+  std::vector<std::string> unsaved;  // for SaveStation: options given that it cannot keep
   std::vector<passes::Transmitter> ownTransmitters;  // for ListTransmitters
+  std::vector<passes::StepsSetting> stepsSettings;   // for ListTransmitters
   std::string error;  // for UsageError: what is wrong, without the program's name
 };
 
@@ -35,6 +40,9 @@ struct StationChoice {
   bool save = false;    // --save-station
 };
 StationChoice stationChoice(std::span<const std::string> args);
+
+// The options `korvel passes` knows, for commands that share some of them.
+std::span<const OptionRule> passesOptionRules();
 
 PassesCommand parsePassesCommand(std::span<const std::string> args, const PassesDefaults& defaults);
 

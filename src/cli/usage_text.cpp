@@ -9,6 +9,8 @@ std::string korvelUsage() {
   return std::string(R"(Usage: korvel                        the interactive program
        korvel passes --site LAT,LON [OPTIONS]
                                     the fence crossings of a window of time
+       korvel flag EVENTS.csv --site LAT,LON [OPTIONS]
+                                    the echoes among a meteor log's events
        korvel --help | -h           this text
        korvel --version             the program's version
 
@@ -27,6 +29,8 @@ Commands:
                a tenth of a second, with the Doppler shift and the frequency
                to tune to, as a table, CSV or JSON ('korvel passes --help');
                with --transmitter graves the windows of the GRAVES radar
+  flag         a meteor detector's event log written back with the satellite
+               or Moon echo each event may be ('korvel flag --help')
 
 Files, in the current directory:
   KORVEL.ORB   the element sets (read; replaced when you save after an import)
@@ -100,6 +104,20 @@ Options:
                            at least 0.1); a fence crossing gives its moment
   --plot FILE.png          also draw the run as a picture to hold beside a
                            waterfall: Doppler offset across, UTC downwards
+  --moon                   also the Moon (catalogue MOON); --sat MOON alone
+                           for the Moon without element sets
+  --dial HZ                the receiver's dial: each row gains the tone of
+                           the echo in the loudspeaker
+  --mode usb|lsb           the receiver's sideband (default usb)
+  --passband LO-HI         the receiver's audio filter in Hz (default
+                           300-2700): 'audible' says whether the tone is in it
+  --satcat FILE            a satellite catalogue CSV with NORAD_CAT_ID and
+                           RCS (m^2): the signal becomes the bistatic radar
+                           equation, 10 log10(RCS / (R_tx^2 R_rx^2)) against
+                           1 m^2 at 1000 km from both; 0.1 m^2 where the
+                           catalogue gives no size
+  --min-signal DB          leave out rows whose signal is below DB
+  --sort time|signal       the rows by time (default) or strongest first
   --no-station             ignore the station file
   --save-station           write the site and the other options given into
                            the station file, and do nothing else
@@ -136,8 +154,25 @@ Columns of a sector transmitter's windows:
                    the Doppler shift at the start, the peak and the end
   rx_freq_peak_hz  the transmitter's frequency + doppler_peak_hz
   model            sgp4 or korvel
+  lit_s            with beam steps: the seconds the beam lights it
+  audio_start_hz, audio_peak_hz, audio_end_hz
+                   with --dial: the tone at the start, the peak and the end
+  audible          with --dial: 1 when the peak's tone is in the passband
+  delay_s          for the Moon: the echo's delay (R_tx + R_rx) / c
 Columns of --track: utc, catalog, name, transmitter, doppler_hz, rx_freq_hz,
-  signal_db, obs_az, obs_el.
+  signal_db, obs_az, obs_el, lit (with beam steps: 1 when the beam lights
+  it), audio_hz, audible, delay_s. With --dial a fence crossing also gains
+  audio_hz and audible. A value that does not apply is empty (null in JSON).
+
+Without --satcat the signal estimate is that of the interactive program:
+the same equation for an object of 0.022 m^2; the Moon is always counted
+with its own cross-section (6.16e11 m^2).
+
+graves steps its beam through 4 sectors of 45 degrees from azimuth 90, each
+in 6 sub-sectors of 7.5 degrees lit 0.8 s in turn, sub-sector
+floor(t / 0.8) mod 6 of Unix time t (the observations of 2021). Without a
+STEP, --track then steps a tenth of the dwell (on a tenth of a second); the
+picture draws the moments left dark faint.
 
 The station file, $XDG_CONFIG_HOME/korvel/station.toml (or
 ~/.config/korvel/station.toml), keeps what you would type each time; the
@@ -161,10 +196,59 @@ command line overrides it:
   azimuth_to = 270
   elevation_from = 15
   elevation_to = 40
+  [receiver]
+  dial_hz = 143049000
+  mode = "usb"               or "lsb"
+  passband_low_hz = 300
+  passband_high_hz = 2700
+  carrier_audio_hz = 1012    the tone at which you hear the carrier itself
+  [[beam_steps]]             change a transmitter's beam steps
+  transmitter = "graves"
+  sectors = [[90, 135], [135, 180], [180, 225], [225, 270]]
+  sub_sectors = 6
+  dwell_s = 3.2
+  phase_s = 0                a Unix time at which sub-sector 0 begins
+                             (or stepping = false: all lit at once)
 
 Exit status: 0 when the run completed (also without a crossing), 1 when a
 file cannot be read or written or the station file is wrong (one line names
 the file, the line and the key), 2 for a usage error.
+)";
+}
+
+std::string flagUsage() {
+  return R"(Usage: korvel flag EVENTS.csv --site LAT,LON[,HEIGHT] [OPTIONS]
+
+Reads a meteor detector's event log, a CSV file with a header line, and
+writes it to standard output with three columns added to every event:
+korvel_source (the catalogue number of the object, or MOON), korvel_name
+and korvel_doppler_hz, when a satellite or the Moon was lit by the
+transmitter within --time-tolerance of the event and, where the log gives a
+frequency, its predicted Doppler shift lies within --freq-tolerance of it;
+empty when nothing was lit. The other lines are written as they were, so a
+meteor count can leave out the echoes of satellites and of the Moon.
+
+The time column is found by its name (utc, time_utc, datetime, timestamp,
+time; date and time in two columns are joined): ISO 8601 times (a blank may
+stand for the T; without an offset, in the local time zone) or Unix
+seconds. A frequency column (doppler_hz or doppler: offsets from the
+carrier; frequency_hz, freq_hz, frequency, freq, peak_freq, audio_hz:
+radio frequencies from 1 MHz up, else tones through --dial and --mode, or
+offsets without a dial) is used where there is one.
+
+Options:
+  --time-column NAME       the column of the times
+  --freq-column NAME       the column of the frequencies ('doppler' in its
+                           name: offsets from the carrier)
+  --time-tolerance S       seconds either side of a lit echo (default 1)
+  --freq-tolerance HZ      the largest difference of Doppler (default 100)
+  --site, --elements, --sat, --model, --threads, --min-elevation,
+  --transmitter, --moon, --dial, --mode, --passband, --no-station
+                           as for 'korvel passes'
+  -h, --help               this text
+
+Exit status: 0 when the log was written back, 1 when a file cannot be read
+or written (one line names the file and the line), 2 for a usage error.
 )";
 }
 

@@ -7,6 +7,7 @@ namespace korvel::cli {
 
 std::string korvelUsage();
 std::string passesUsage();
+std::string flagUsage();
 std::string versionText();
 
 }  // namespace korvel::cli

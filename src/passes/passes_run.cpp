@@ -10,6 +10,8 @@
 #include "geo/element_age.h"
 #include "passes/inputs/element_sources.h"
 #include "passes/inputs/object_selection.h"
+#include "passes/inputs/satcat.h"
+#include "passes/inputs/regular_files.h"
 #include "passes/inputs/time_text.h"
 #include "passes/objects/transmitter.h"
 #include "passes/output/progress_bar.h"
@@ -18,6 +20,7 @@
 #include "passes/picture/plot_curves.h"
 #include "passes/search/parallel_for.h"
 #include "passes/search/parallel_search.h"
+#include "text/decimal_text.h"
 #include "text/printable_text.h"
 
 namespace korvel::passes {
@@ -51,52 +54,117 @@ std::string endNote(const TrackedObject& object, const ObjectEnd& end) {
 std::string staleNote(const std::vector<TrackedObject>& objects, double start, double end) {
   const auto stale = static_cast<std::size_t>(
       std::count_if(objects.begin(), objects.end(), [&](const TrackedObject& o) {
-        return o.epoch < start - MAX_ELEMENT_AGE_DAYS * SECONDS_PER_DAY ||
-               o.epoch > end + MAX_EPOCH_AHEAD_DAYS * SECONDS_PER_DAY;
+        return !isMoon(o) && (o.epoch < start - MAX_ELEMENT_AGE_DAYS * SECONDS_PER_DAY ||
+                              o.epoch > end + MAX_EPOCH_AHEAD_DAYS * SECONDS_PER_DAY);
       }));
   if (stale == 0) return {};
-  return std::to_string(stale) + " of " + std::to_string(objects.size()) +
-         (objects.size() == 1 ? " element set is" : " element sets are") +
+  const auto sets = static_cast<std::size_t>(std::count_if(
+      objects.begin(), objects.end(), [](const TrackedObject& o) { return !isMoon(o); }));
+  return std::to_string(stale) + " of " + std::to_string(sets) +
+         (sets == 1 ? " element set is" : " element sets are") +
          " out of date for this time range (epoch over 14 days before it or over a day after it),"
          " so their times are far off: fetch fresh elements";
+}
+
+// Each object's size from the catalogue, by its number.
+void applySizes(std::vector<TrackedObject>& objects, const SatelliteSizes& sizes) {
+  for (TrackedObject& o : objects) {
+    const std::optional<double> number = decimalNumber(o.catalog);
+    if (!number) continue;
+    const auto found = sizes.crossSection.find(static_cast<long>(*number));
+    if (found != sizes.crossSection.end()) o.radarCrossSection = found->second;
+  }
+}
+
+void dropWeak(SearchResult& result, double minimum) {
+  std::erase_if(result.crossings, [&](const PassCrossing& c) { return c.signalDb < minimum; });
+  std::erase_if(result.windows, [&](const IlluminationWindow& w) { return w.signalDb < minimum; });
+}
+
+void hold(SearchResult& held, SearchResult&& part) {
+  held.crossings.insert(held.crossings.end(), part.crossings.begin(), part.crossings.end());
+  held.windows.insert(held.windows.end(), part.windows.begin(), part.windows.end());
+  held.ends.insert(held.ends.end(), part.ends.begin(), part.ends.end());
+}
+
+// The strongest first; of equal signals the earlier.
+void sortBySignal(SearchResult& r) {
+  std::stable_sort(
+      r.crossings.begin(), r.crossings.end(),
+      [](const PassCrossing& a, const PassCrossing& b) { return a.signalDb > b.signalDb; });
+  std::stable_sort(r.windows.begin(), r.windows.end(),
+                   [](const IlluminationWindow& a, const IlluminationWindow& b) {
+                     return a.signalDb > b.signalDb;
+                   });
+}
+
+// The picture goes only over a regular file or where nothing is; checked
+// before the run and again at the write.
+Result<std::string> plotTargetOf(const std::string& plotFile) {
+  const Result<std::string> target = writeTarget(plotFile);
+  if (!target) return Failure{"cannot write '" + printable(plotFile) + "': " + target.message()};
+  return target;
 }
 
 }  // namespace
 
 Status runPasses(const PassesRequest& request, std::FILE* out, const NoteSink& note, int errFd) {
+  if (!request.plotFile.empty())
+    if (const Result<std::string> target = plotTargetOf(request.plotFile); !target)
+      return Failure{target.message()};
   std::vector<std::string> names = request.elementFiles;
-  if (names.empty()) {
+  if (names.empty() && !request.moonOnly) {
     const Result<std::vector<std::string>> found = defaultElementFiles(".");
     if (!found) return Failure{found.message()};
     names = *found;
   }
-  const Result<ElementFiles> read = readElementFiles(names, note, request.threads);
+  // --sat MOON alone reads no element sets.
+  const Result<ElementFiles> read = request.moonOnly
+                                        ? Result<ElementFiles>(ElementFiles{})
+                                        : readElementFiles(names, note, request.threads);
   if (!read) return Failure{read.message()};
   const ElementFiles& files = *read;
 
   const double end = request.start + request.days * SECONDS_PER_DAY;
-  const Selection selection = selectObjects(files.records, request.satellites, request.model,
-                                            0.5 * (request.start + end), request.threads);
+  const Selection selection = request.moonOnly
+                                  ? Selection{}
+                                  : selectObjects(files.records, request.satellites, request.model,
+                                                  0.5 * (request.start + end), request.threads);
   for (const std::string& n : selection.notes) note(n);
   // A --sat value that names nothing fails the run before it starts.
   if (!selection.unmatched.empty()) {
     for (std::size_t i = 0; i + 1 < selection.unmatched.size(); ++i) note(selection.unmatched[i]);
     return Failure{selection.unmatched.back()};
   }
-  const std::vector<TrackedObject>& objects = selection.objects;
+  std::vector<TrackedObject> objects = selection.objects;
+  SearchSetup setup =
+      makeSearchSetup(request.transmitter, request.observer, request.minimumElevation);
+  if (!request.satcatFile.empty()) {
+    const SatelliteSizes sizes = readSatelliteCatalogue(request.satcatFile);
+    if (!sizes.error.empty()) return Failure{sizes.error};
+    applySizes(objects, sizes);
+    setup.radarEquation = true;
+  }
+  if (request.moon) objects.push_back(moonObject());
 
   const Transmitter& transmitter = request.transmitter;
   const RowKind kind = rowKindOf(transmitter, request.trackStep);
-  const SearchSetup setup =
-      makeSearchSetup(transmitter, request.observer, request.minimumElevation);
   OutputStream stream = outputStreamFor(
       request.format, objects, {request.observer, request.start, end, request.minimumElevation});
   stream.transmitter = transmitter.name;
   stream.observerName = request.observerName;
+  stream.receiver = request.receiver;
   if (Status w = written(out, rowsBeginText(kind, stream)); !w) return w;
   std::optional<DopplerPlot> plot;
   if (!request.plotFile.empty())
     plot = dopplerPlotFor(setup, request.observer, request.observerName, request.start, end);
+  if (plot && hasAudio(request.receiver)) {
+    const Receiver& rx = request.receiver;
+    plot->passband = {*dopplerOfAudio(rx, transmitter.frequencyHz, rx.passbandLowHz),
+                      *dopplerOfAudio(rx, transmitter.frequencyHz, rx.passbandHighHz)};
+  }
+  // Sorted by signal, the rows wait for the end of the run.
+  SearchResult held;
 
   const std::size_t count = std::max<std::size_t>(objects.size(), 1);
   const double chunkDays = std::max(1.0, OBJECT_DAYS_PER_CHUNK / static_cast<double>(count));
@@ -113,19 +181,30 @@ Status runPasses(const PassesRequest& request, std::FILE* out, const NoteSink& n
   for (std::size_t chunk = 0; chunk < chunks && !objects.empty(); ++chunk) {
     const double from = request.start + static_cast<double>(chunk) * chunkDays * SECONDS_PER_DAY;
     const double to = chunk + 1 == chunks ? end : std::min(end, from + chunkDays * SECONDS_PER_DAY);
-    const SearchResult result =
+    SearchResult result =
         searchObjects(objects, state, setup, from, to, end, request.threads, progress, draw);
-    const PartRows part = partRows(kind, stream, result, objects, setup,
-                                   request.trackStep.value_or(1), rows, request.threads);
-    rows += part.count;
+    if (request.minimumSignal) dropWeak(result, *request.minimumSignal);
     if (plot) {
       addWindows(*plot, result.windows, objects, setup, request.threads);
       addCrossings(*plot, result.crossings, objects);
     }
+    if (request.sortBySignal) {
+      hold(held, std::move(result));
+      if (chunk + 1 < chunks) continue;
+      sortBySignal(held);
+      result = std::move(held);
+    }
     const bool barWasShown = bar.shown;
     hideProgress(bar);
-    for (const std::string& block : part.blocks)
-      if (Status w = written(out, block); !w) return w;
+    Status output = Done{};
+    const PartRows part =
+        writePartRows(kind, stream, result, objects, setup, request.trackStep.value_or(1), rows,
+                      request.threads, [&](const std::string& block) {
+                        output = written(out, block);
+                        return output.ok();
+                      });
+    if (!part.written) return output;
+    rows += part.count;
     for (const ObjectEnd& e : result.ends) note(endNote(objects[e.object], e));
     if (barWasShown) draw();
   }
@@ -133,8 +212,10 @@ Status runPasses(const PassesRequest& request, std::FILE* out, const NoteSink& n
 
   if (Status w = written(out, rowsEndText(kind, stream, rows)); !w) return w;
   if (plot) {
+    const Result<std::string> target = plotTargetOf(request.plotFile);
+    if (!target) return Failure{target.message()};
     std::string reason;
-    if (!writePalettePng(drawDopplerPlot(*plot), request.plotFile, &reason))
+    if (!writePalettePng(drawDopplerPlot(*plot), *target, &reason))
       return Failure{"cannot write '" + printable(request.plotFile) + "': " + reason};
   }
   if (const std::string stale = staleNote(objects, request.start, end); !stale.empty()) note(stale);

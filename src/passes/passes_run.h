@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "geo/geodesy.h"
+#include "passes/objects/receiver.h"
 #include "passes/objects/tracked_object.h"
 #include "passes/objects/transmitter.h"
 #include "passes/output/output_formats.h"
@@ -27,9 +28,15 @@ struct PassesRequest {
   OutputFormat format = OutputFormat::Csv;
   std::optional<ModelKind> model;  // empty: each set's own default
   unsigned threads = 1;
-  double minimumElevation = 0;      // degrees
-  std::optional<double> trackStep;  // --track: seconds between the rows of each window
-  std::string plotFile;             // --plot: the picture to write; empty for none
+  double minimumElevation = 0;          // degrees
+  std::optional<double> trackStep;      // --track: seconds between the rows of each window
+  std::string plotFile;                 // --plot: the picture to write; empty for none
+  Receiver receiver;                    // --dial, --mode, --passband
+  bool moon = false;                    // --moon: the Moon among the objects
+  bool moonOnly = false;                // --sat MOON alone: no element sets at all
+  std::string satcatFile;               // --satcat: the sizes of the objects; empty for none
+  std::optional<double> minimumSignal;  // --min-signal: rows below it are dropped (dB)
+  bool sortBySignal = false;            // --sort signal: the strongest first
 };
 
 // Done when the run completed (with or without crossings); the reason when

@@ -33,7 +33,21 @@ bool badName(std::string_view name) {
   return name.empty() || name.find('\0') != std::string_view::npos || name.size() > 4095;
 }
 
-void raiseOpenError(std::string_view name, int error, bool reading, std::source_location where) {
+namespace {
+
+// The error as the program words it, carrying the system's errno along.
+[[noreturn]] void raiseWithErrno(std::string_view text, std::string_view name, int error,
+                                 std::string_view detail, std::source_location where) {
+  try {
+    raiseFileError(text, name, detail, where);
+  } catch (RunTimeError& e) {
+    e.systemError = error;
+    throw;
+  }
+}
+
+[[noreturn]] void raiseOpenWords(std::string_view name, int error, bool reading,
+                                 std::source_location where) {
   switch (error) {
     case ENOENT: {
       // A missing directory part is a path error, a missing file a file error.
@@ -63,12 +77,23 @@ void raiseOpenError(std::string_view name, int error, bool reading, std::source_
   }
 }
 
+}  // namespace
+
+void raiseOpenError(std::string_view name, int error, bool reading, std::source_location where) {
+  try {
+    raiseOpenWords(name, error, reading, where);
+  } catch (RunTimeError& e) {
+    e.systemError = error;
+    throw;
+  }
+}
+
 void raiseWriteError(std::string_view name, int error, std::source_location where) {
   if (error == ENOSPC || error == EDQUOT || error == EFBIG)
-    raiseFileError(errors::DISK_FULL, name, {}, where);
+    raiseWithErrno(errors::DISK_FULL, name, error, {}, where);
   if (error == EACCES || error == EPERM || error == EROFS)
-    raiseFileError(errors::PERMISSION_DENIED, name, {}, where);
-  raiseFileError(errors::DEVICE_IO_ERROR, name, {}, where);
+    raiseWithErrno(errors::PERMISSION_DENIED, name, error, {}, where);
+  raiseWithErrno(errors::DEVICE_IO_ERROR, name, error, {}, where);
 }
 
 }  // namespace file_errors

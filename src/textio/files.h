@@ -92,8 +92,8 @@ void closeOutput(OutputFile& f);
 // contents (on errors; the destructor does the same).
 void abandonOutput(OutputFile& f) noexcept;
 // The whole replacement without the error ending anything: the file holds
-// `bytes` afterwards, or the old contents stay and the error's text ("Disk
-// full", "Permission denied") is returned.
+// `bytes` afterwards, or the old contents stay and the system's text of the
+// failure ("Read-only file system", "No space left on device") is returned.
 std::optional<std::string> replaceFileBytes(std::string_view name, std::string_view bytes);
 
 // Removes every temporary file of a replacement still in progress. Safe to

@@ -233,7 +233,7 @@ std::optional<std::string> replaceFileBytes(std::string_view name, std::string_v
     closeOutput(file);
   } catch (const RunTimeError& e) {
     abandonOutput(file);
-    return e.text;
+    return e.systemError != 0 ? std::string(std::strerror(e.systemError)) : e.text;
   }
   return std::nullopt;
 }

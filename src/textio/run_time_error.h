@@ -28,6 +28,7 @@ struct RunTimeError {
   std::string location;     // code location, "SSSS:OOOO"
   std::string file = {};    // the file a file error is about, else empty
   std::string detail = {};  // why, when the text alone does not say it
+  int systemError = 0;      // the errno of a failed file operation, else 0
 };
 
 // Ends the program with a run-time error raised at the caller's location.

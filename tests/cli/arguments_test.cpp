@@ -8,7 +8,7 @@ namespace korvel::cli {
 namespace {
 
 constexpr OptionRule TEST_OPTIONS[] = {
-    {"--days", true}, {"--sat", true}, {"--help", false}, {"-h", false}};
+    {"--days", true}, {"--sat", true}, {"--help", false}, {"-h", false}, {"--track", true, true}};
 
 std::string shown(const ParsedArguments& p) {
   std::string s;
@@ -45,6 +45,15 @@ TEST(Arguments, OptionsValuesAndOperands) {
       {{"--days"}, false, "!option '--days' needs a value"},
       {{"--DAYS", "2"}, false, "!unknown option '--DAYS'"},
       {{"--\x1b[31m"}, false, "!unknown option '--?[31m'"},
+      // An optional value is the next argument unless that is an option;
+      // a negative number is a value, to be refused as one.
+      {{"--track"}, false, "[--track=]"},
+      {{"--track", "0.5"}, false, "[--track=0.5]"},
+      {{"--track", "-1"}, false, "[--track=-1]"},
+      {{"--track", "-.5", "-h"}, false, "[--track=-.5][-h=]"},
+      {{"--track", "-h"}, false, "[--track=][-h=]"},
+      {{"--track", "--days", "2"}, false, "[--track=][--days=2]"},
+      {{"--track", "-"}, false, "[--track=]<->"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(shown(parseArguments(c.args, TEST_OPTIONS, c.stopAtOperand)), c.expected)

@@ -7,8 +7,10 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cctype>
 #include <chrono>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -78,6 +80,46 @@ TEST_F(TerminalViewTest, RawWhileTakenAndRestoredAfter) {
   std::string out = output();
   // Colours reset, cursor shown and moved below the 25 rows.
   EXPECT_NE(out.rfind("\x1b[0m\x1b[?25h\x1b[25;1H\r\n"), std::string::npos);
+}
+
+// A terminal that takes nothing (the pseudo-terminal is not read): the
+// rows flowing out of the model neither hold up the key poll nor pile up,
+// and a wait for a key ends with the key.
+TEST_F(TerminalViewTest, KeysAreReadWhileTheTerminalTakesNothing) {
+  std::atomic<bool> done{false};
+  {
+    std::optional<TerminalView> taken;
+    TerminalView& view = taken.emplace(slave_, slave_);
+    KeyQueue keys;
+    int row = 0;
+    for (; row < 400000 && keys.waiting.empty(); ++row) {
+      writeText(screen_, "row " + std::to_string(row));
+      lineEnd(screen_);
+      if (row == 200000) send("\x03");
+      view.pumpKeys(keys, screen_);
+      ASSERT_LT(screen_.scrolledOff.size(), 30000u);
+    }
+    ASSERT_EQ(keys.waiting.size(), 1u);
+    EXPECT_EQ(keys.waiting.front(), keys::CTRL_C);
+    EXPECT_LT(row, 260000);
+    keys.waiting.clear();
+    send("z");
+    view.waitForKey(keys, screen_);
+    ASSERT_EQ(keys.waiting.size(), 1u);
+    EXPECT_EQ(keys.waiting.front(), "z");
+    // The view gives the terminal what is left before it gives it back.
+    std::thread reader([&] {
+      char buffer[8192];
+      for (;;) {
+        pollfd p{master_, POLLIN, 0};
+        if (::poll(&p, 1, 50) > 0 && ::read(master_, buffer, sizeof buffer) > 0) continue;
+        if (done) break;
+      }
+    });
+    taken.reset();
+    done = true;
+    reader.join();
+  }
 }
 
 TEST_F(TerminalViewTest, ClosedTerminalEndsInput) {

@@ -43,7 +43,8 @@ class StationFileTest(unittest.TestCase):
             self.assertEqual(status, 2)
             self.assertTrue(err[0].startswith("korvel passes: --site is required"), err)
             status, out, _ = passes(["--list-transmitters"], env=env)
-            self.assertTrue(out.split("\n")[2].startswith("south"), out)
+            # After the built-in ones (graves with a second line, its steps).
+            self.assertTrue(out.split("\n")[3].startswith("south"), out)
 
     def test_an_own_plane_transmitter_prints_the_rows_of_the_fence(self):
         # The fence's own plane under another name and a shifted azimuth pair.

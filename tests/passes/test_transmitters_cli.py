@@ -49,6 +49,8 @@ class GravesWindowsTest(unittest.TestCase):
                 if key in ("start_utc", "peak_utc", "end_utc", "catalog", "name", "transmitter",
                            "model"):
                     self.assertEqual(o[key], text, key)
+                elif text == "":
+                    self.assertIsNone(o[key], key)  # a value that does not apply
                 else:
                     self.assertEqual(float(text), o[key], key)
 
@@ -82,7 +84,8 @@ class TrackTest(unittest.TestCase):
         _, out, _ = passes(GRAVES + ["--format", "csv", "--sat", "25544"])
         windows = rows(out)
         self.assertGreater(len(windows), 0)
-        for step, args in ((1.0, ["--track"]), (0.5, ["--track", "0.5"]), (2.0, ["--track=2"])):
+        # Without a step, a tenth of graves' 0.8 s dwell, on a tenth of a second.
+        for step, args in ((0.1, ["--track"]), (0.5, ["--track", "0.5"]), (2.0, ["--track=2"])):
             with self.subTest(step=step):
                 status, out, err = passes(GRAVES + ["--format", "csv", "--sat", "25544"] + args)
                 self.assertEqual(status, 0, err)
@@ -137,7 +140,7 @@ class PlotTest(unittest.TestCase):
                                       cwd=d.path)
             self.assertEqual(status, 1)
             self.assertEqual(err[-1], "korvel passes: cannot write 'no/such/dir/p.png': "
-                                      "Path not found")
+                                      "No such file or directory")
 
 
 if __name__ == "__main__":

@@ -158,7 +158,9 @@ class BreakDuringAScan(unittest.TestCase):
             with open(os.path.join(s.work, "KORVEL.ORB"), "rb") as f:
                 before = f.read()
             start_import(s, "VISUAL")
-            s.wait_for_text("ISS (ZARYA")  # the scan is showing the sets it found
+            # The scan is showing the sets it found: the bytes tell at once,
+            # while the emulator, slower than the scan, is still reading.
+            s.wait_for(lambda s: b"ISS (ZARYA" in s.raw, "the scan's rows", whole_frames=False)
             s.type("\x03")
             s.wait_for_text(REPORT_END)
             self.assertTrue(error_line(s).startswith("*Break* in module"), error_line(s))

@@ -2,9 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <memory>
 
 #include <sys/stat.h>
@@ -12,6 +9,7 @@
 #include "elements/element_file.h"
 #include "elements_io/element_text.h"
 #include "geo/calendar.h"
+#include "passes/inputs/regular_files.h"
 #include "passes/inputs/two_line_pieces.h"
 #include "passes/search/parallel_for.h"
 #include "sgp4/catalog_number.h"
@@ -25,31 +23,9 @@ namespace {
 constexpr std::string_view TWO_LINE_DEFAULT = "VISUAL.TXT";
 constexpr std::string_view ELEMENT_FILE_DEFAULT = "KORVEL.ORB";
 constexpr std::size_t PIECE_SIZE = 64 * 1024;  // bytes of a two-line file read at once
-
-// The whole file, or the reason it cannot be read.
-std::optional<std::string> readWholeFile(const std::string& name, std::string& problem) {
-  std::FILE* f = std::fopen(name.c_str(), "rb");
-  if (!f) {
-    problem = std::strerror(errno);
-    return std::nullopt;
-  }
-  // Room for the JSON parser's padding, so that the bytes are never copied.
-  std::string bytes;
-  struct stat st {};
-  if (::fstat(::fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
-    bytes.reserve(static_cast<std::size_t>(st.st_size) + 64);
-  char buffer[65536];
-  std::size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
-  const bool failed = std::ferror(f) != 0;
-  const int error = errno;
-  std::fclose(f);
-  if (failed) {
-    problem = std::strerror(error);
-    return std::nullopt;
-  }
-  return bytes;
-}
+// Many times the largest catalogue (60,000 sets take 10 MB): a file beyond it
+// is no element file, and reading it whole would take the machine's memory.
+constexpr std::size_t ELEMENT_FILE_LIMIT = 256 * 1024 * 1024;
 
 std::string upper(std::string_view s) {
   std::string out(s);
@@ -157,9 +133,8 @@ Result<ElementFiles> readElementFiles(const std::vector<std::string>& names, con
   ElementFiles files;
   for (const std::string& given : names) {
     const std::string name = existingName(given);
-    std::string problem;
-    std::optional<std::string> bytes = readWholeFile(name, problem);
-    if (!bytes) return Failure{"cannot read " + inQuotes(name) + ": " + problem};
+    Result<std::string> bytes = readRegularFile(name, ELEMENT_FILE_LIMIT);
+    if (!bytes) return Failure{"cannot read " + inQuotes(name) + ": " + bytes.message()};
     const std::size_t before = files.records.size();
     const int skippedBefore = files.skipped;
     const elements_io::ElementForm form = elements_io::elementFormOf(*bytes);

@@ -2,81 +2,20 @@
 
 #include <toml++/toml.h>
 
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <fstream>
-#include <sstream>
+#include <unordered_set>
 
+#include "passes/inputs/regular_files.h"
+#include "passes/inputs/station_table.h"
+#include "passes/inputs/toml_shape.h"
 #include "text/printable_text.h"
 
 namespace korvel::passes {
 
 namespace {
 
-// A problem found in the file: the line it is on and what is wrong.
-struct Problem {
-  std::size_t line = 0;
-  std::string text;
-};
-
-std::size_t lineOf(const toml::source_region& where) {
-  return static_cast<std::size_t>(where.begin.line);
-}
-
-// Checks the keys of one table against those it may hold and reads its
-// values; the first problem stops the reading.
-struct TableReader {
-  const toml::table& table;
-  std::string where;  // "[observer]", "[[transmitter]]" or "the top level"
-  std::optional<Problem>& problem;
-
-  bool fail(std::size_t line, std::string text) {
-    if (!problem) problem = Problem{line, std::move(text)};
-    return false;
-  }
-
-  bool onlyKeys(std::initializer_list<std::string_view> allowed) {
-    for (auto&& [key, value] : table) {
-      bool known = false;
-      for (std::string_view a : allowed) known = known || key.str() == a;
-      if (!known)
-        return fail(lineOf(key.source()), "unknown key " + inQuotes(key.str()) + " in " + where);
-    }
-    return true;
-  }
-
-  const toml::node* node(std::string_view key) const { return table.get(key); }
-
-  std::optional<double> number(std::string_view key, double low, double high, bool required) {
-    const toml::node* n = node(key);
-    if (!n) {
-      if (required) fail(lineOf(table.source()), where + " has no " + inQuotes(key));
-      return std::nullopt;
-    }
-    const std::optional<double> v = n->value<double>();
-    if (!n->is_number() || !v || !std::isfinite(*v) || *v < low || *v > high) {
-      char range[96];
-      std::snprintf(range, sizeof range, " is not a number from %g to %g", low, high);
-      fail(lineOf(n->source()), inQuotes(key) + " in " + where + range);
-      return std::nullopt;
-    }
-    return v;
-  }
-
-  std::optional<std::string> text(std::string_view key, bool required) {
-    const toml::node* n = node(key);
-    if (!n) {
-      if (required) fail(lineOf(table.source()), where + " has no " + inQuotes(key));
-      return std::nullopt;
-    }
-    if (!n->is_string()) {
-      fail(lineOf(n->source()), inQuotes(key) + " in " + where + " is not a text in quotes");
-      return std::nullopt;
-    }
-    return *n->value<std::string>();
-  }
-};
+// Far more than a station of many transmitters takes.
+constexpr std::size_t STATION_FILE_LIMIT = 1024 * 1024;
 
 bool readObserver(const toml::table& t, StationSettings& s, std::optional<Problem>& problem) {
   TableReader r{t, "[observer]", problem};
@@ -93,7 +32,18 @@ bool readObserver(const toml::table& t, StationSettings& s, std::optional<Proble
   return true;
 }
 
-bool readTransmitter(const toml::table& t, StationSettings& s, std::optional<Problem>& problem) {
+// Transmitter names in lower case, to find one taken in constant time.
+using NameSet = std::unordered_set<std::string>;
+
+std::string lowerCase(std::string_view name) {
+  std::string lower(name);
+  for (char& c : lower)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return lower;
+}
+
+bool readTransmitter(const toml::table& t, StationSettings& s, NameSet& names,
+                     std::optional<Problem>& problem) {
   TableReader r{t, "[[transmitter]]", problem};
   if (!r.onlyKeys({"name", "latitude", "longitude", "height", "frequency_hz", "kind", "azimuths",
                    "min_elevation", "azimuth_from", "azimuth_to", "elevation_from",
@@ -108,7 +58,7 @@ bool readTransmitter(const toml::table& t, StationSettings& s, std::optional<Pro
   if (tx.name.empty() || tx.name.find_first_of(" \t,\"") != std::string::npos)
     return r.fail(r.node("name") ? lineOf(r.node("name")->source()) : line,
                   "'name' in [[transmitter]] must be one word");
-  if (findTransmitter(tx.name, s.transmitters))
+  if (findTransmitter(tx.name, {}) || names.count(lowerCase(tx.name)) > 0)
     return r.fail(lineOf(r.node("name")->source()),
                   "'name' in [[transmitter]]: " + inQuotes(tx.name) + " is taken");
   const auto latitude = r.number("latitude", -90, 90, true);
@@ -162,14 +112,15 @@ bool readTransmitter(const toml::table& t, StationSettings& s, std::optional<Pro
                   "'kind' in " + r.where + " is not \"plane\" or \"sector\"");
   }
   if (problem) return false;
+  names.insert(lowerCase(tx.name));
   s.transmitters.push_back(tx);
   return true;
 }
 
 bool readTop(const toml::table& top, StationSettings& s, std::optional<Problem>& problem) {
   TableReader r{top, "the top level", problem};
-  if (!r.onlyKeys(
-          {"observer", "default_transmitter", "elements", "min_elevation", "model", "transmitter"}))
+  if (!r.onlyKeys({"observer", "default_transmitter", "elements", "min_elevation", "model",
+                   "transmitter", "receiver", "beam_steps"}))
     return false;
   if (const toml::node* n = top.get("observer")) {
     if (!n->is_table()) return r.fail(lineOf(n->source()), "'observer' is not a table");
@@ -179,8 +130,20 @@ bool readTop(const toml::table& top, StationSettings& s, std::optional<Problem>&
     const toml::array* list = n->as_array();
     if (!list || !list->is_array_of_tables())
       return r.fail(lineOf(n->source()), "'transmitter' is not a list of [[transmitter]] tables");
+    NameSet names;
     for (const toml::node& t : *list)
-      if (!readTransmitter(*t.as_table(), s, problem)) return false;
+      if (!readTransmitter(*t.as_table(), s, names, problem)) return false;
+  }
+  if (const toml::node* n = top.get("receiver")) {
+    if (!n->is_table()) return r.fail(lineOf(n->source()), "'receiver' is not a table");
+    if (!readReceiver(*n->as_table(), s, problem)) return false;
+  }
+  if (const toml::node* n = top.get("beam_steps")) {
+    const toml::array* list = n->as_array();
+    if (!list || !list->is_array_of_tables())
+      return r.fail(lineOf(n->source()), "'beam_steps' is not a list of [[beam_steps]] tables");
+    for (const toml::node& t : *list)
+      if (!readBeamSteps(*t.as_table(), s, problem)) return false;
   }
   s.transmitter = r.text("default_transmitter", false);
   if (s.transmitter && !findTransmitter(*s.transmitter, s.transmitters))
@@ -214,6 +177,9 @@ std::string stationFilePath(const char* configHome, const char* home) {
 
 StationRead parseStationText(std::string_view text, const std::string& path) {
   const std::string name = printable(path);
+  if (text.size() > STATION_FILE_LIMIT) return Failure{name + ": cannot be read: over 1 MB"};
+  if (const std::optional<ShapeProblem> shape = tomlShapeProblem(text))
+    return Failure{name + ":" + std::to_string(shape->line) + ": " + shape->text};
   try {
     const toml::table top = toml::parse(text, path);
     StationSettings settings;
@@ -229,16 +195,11 @@ StationRead parseStationText(std::string_view text, const std::string& path) {
 }
 
 StationRead readStationFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (errno != ENOENT)
-      return Failure{printable(path) + ": cannot be read: " + std::strerror(errno)};
-    return std::optional<StationSettings>();
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return Failure{printable(path) + ": cannot be read: " + std::strerror(errno)};
-  return parseStationText(text.str(), path);
+  bool missing = false;
+  const Result<std::string> text = readRegularFile(path, STATION_FILE_LIMIT, &missing);
+  if (text) return parseStationText(*text, path);
+  if (missing) return std::optional<StationSettings>();
+  return Failure{printable(path) + ": cannot be read: " + text.message()};
 }
 
 }  // namespace korvel::passes

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "geo/geodesy.h"
+#include "passes/objects/receiver.h"
 #include "passes/objects/tracked_object.h"
 #include "passes/objects/transmitter.h"
 #include "text/result.h"
@@ -24,6 +25,12 @@ struct StationSettings {
   std::optional<double> minimumElevation;  // degrees
   std::optional<ModelKind> model;
   std::vector<Transmitter> transmitters;  // the user's own
+  std::vector<StepsSetting> beamSteps;    // changes to transmitters' beam steps
+  // The receiver, each value where the file gives it.
+  std::optional<double> dialHz;
+  std::optional<Sideband> mode;
+  std::optional<double> passbandLowHz, passbandHighHz;
+  std::optional<double> carrierAudioHz;
 };
 
 // The path of the station file: under `configHome` when it is set and not

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <filesystem>
 
+#include "passes/inputs/regular_files.h"
 #include "passes/inputs/station_file.h"
 #include "text/printable_text.h"
 #include "textio/files.h"
@@ -11,8 +12,10 @@ namespace korvel::passes {
 
 namespace {
 
-// The shortest text that reads back as the same number.
+// The shortest text that reads back as the same number; negative zero,
+// which a TOML integer cannot hold, is 0.
 std::string number(double value) {
+  if (value == 0) value = 0;
   char text[32];
   const auto r = std::to_chars(text, text + sizeof text, value);
   return std::string(text, r.ptr);
@@ -39,6 +42,29 @@ std::string transmitterText(const Transmitter& t) {
   return text;
 }
 
+std::string stepsSettingText(const StepsSetting& setting) {
+  std::string text = "\n[[beam_steps]]\ntransmitter = " + quotedText(setting.transmitter) + "\n";
+  if (!setting.steps) return text + "stepping = false\n";
+  const BeamSteps& b = *setting.steps;
+  text += "sectors = [";
+  for (std::size_t i = 0; i < b.sectors.size(); ++i)
+    text += (i ? ", [" : "[") + number(b.sectors[i].from) + ", " + number(b.sectors[i].to) + "]";
+  return text + "]\nsub_sectors = " + std::to_string(b.subSectors) +
+         "\ndwell_s = " + number(b.dwell) + "\nphase_s = " + number(b.phase) + "\n";
+}
+
+std::string receiverText(const StationSettings& s) {
+  if (!s.dialHz && !s.mode && !s.passbandLowHz && !s.passbandHighHz && !s.carrierAudioHz) return {};
+  std::string text = "\n[receiver]\n";
+  if (s.dialHz) text += "dial_hz = " + number(*s.dialHz) + "\n";
+  if (s.mode)
+    text += std::string("mode = \"") + (*s.mode == Sideband::Usb ? "usb" : "lsb") + "\"\n";
+  if (s.passbandLowHz) text += "passband_low_hz = " + number(*s.passbandLowHz) + "\n";
+  if (s.passbandHighHz) text += "passband_high_hz = " + number(*s.passbandHighHz) + "\n";
+  if (s.carrierAudioHz) text += "carrier_audio_hz = " + number(*s.carrierAudioHz) + "\n";
+  return text;
+}
+
 }  // namespace
 
 std::string stationText(const StationSettings& s) {
@@ -59,7 +85,9 @@ std::string stationText(const StationSettings& s) {
             "\nlongitude = " + number(s.observer->longitude) +
             "\nheight = " + number(s.observer->height) + "\n";
   }
+  text += receiverText(s);
   for (const Transmitter& t : s.transmitters) text += transmitterText(t);
+  for (const StepsSetting& b : s.beamSteps) text += stepsSettingText(b);
   return text;
 }
 
@@ -67,8 +95,11 @@ Status writeStationFile(const std::string& path, const StationSettings& settings
   std::error_code ec;
   const std::filesystem::path directory = std::filesystem::path(path).parent_path();
   if (!directory.empty()) std::filesystem::create_directories(directory, ec);
-  if (ec) return Failure{"cannot create " + directory.string() + ": " + ec.message()};
-  if (const auto problem = replaceFileBytes(path, stationText(settings)))
+  if (ec) return Failure{"cannot create " + directory.string() + ": " + systemText(ec.value())};
+  // A symlinked station file stays a symlink: the file it names is replaced.
+  const Result<std::string> target = writeTarget(path);
+  if (!target) return Failure{"cannot write " + path + ": " + target.message()};
+  if (const auto problem = replaceFileBytes(*target, stationText(settings)))
     return Failure{"cannot write " + path + ": " + *problem};
   return Done{};
 }

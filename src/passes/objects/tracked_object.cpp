@@ -4,6 +4,7 @@
 
 #include "geo/calendar.h"
 #include "geo/earth_frame.h"
+#include "geo/moon.h"
 #include "orbit/propagation.h"
 #include "sgp4/wgs72.h"
 
@@ -72,7 +73,28 @@ ObjectState sgp4State(const sgp4::Model& model, double minutes, double unixSecon
 
 }  // namespace
 
-const char* modelName(ModelKind model) { return model == ModelKind::Sgp4 ? "sgp4" : "korvel"; }
+const char* modelName(ModelKind model) {
+  switch (model) {
+    case ModelKind::Sgp4:
+      return "sgp4";
+    case ModelKind::Korvel:
+      return "korvel";
+    case ModelKind::Moon:
+      return "erfa";
+  }
+  return "";
+}
+
+TrackedObject moonObject() {
+  TrackedObject moon;
+  moon.catalog = "MOON";
+  moon.name = "Moon";
+  moon.model = ModelKind::Moon;
+  moon.radarCrossSection = MOON_RADAR_CROSS_SECTION;
+  return moon;
+}
+
+bool isMoon(const TrackedObject& object) { return object.model == ModelKind::Moon; }
 
 ElementSet elementSetOfTwoLine(const sgp4::TwoLineElements& set) {
   ElementSet e;
@@ -127,12 +149,14 @@ MadeObject objectOfTwoLine(const sgp4::TwoLineElements& set, ModelKind model) {
 }
 
 ObjectState objectStateAt(const TrackedObject& object, double unixSeconds) {
+  if (object.model == ModelKind::Moon) return {StateStatus::Ok, moonEarthFixedState(unixSeconds)};
   if (object.model == ModelKind::Korvel) return korvelState(object.elements, unixSeconds);
   return sgp4State(object.sgp4Model, (unixSeconds - object.epoch) / 60, unixSeconds, nullptr);
 }
 
 ObjectState objectStateAt(const TrackedObject& object, double unixSeconds,
                           PropagationScratch& scratch) {
+  if (object.model == ModelKind::Moon) return {StateStatus::Ok, moonEarthFixedState(unixSeconds)};
   if (object.model == ModelKind::Korvel) return korvelState(object.elements, unixSeconds);
   return sgp4State(object.sgp4Model, (unixSeconds - object.epoch) / 60, unixSeconds,
                    &scratch.resonance);

@@ -15,6 +15,7 @@ namespace korvel::passes {
 enum class ModelKind {
   Sgp4,    // the two-line element standard
   Korvel,  // the interactive program's own propagation, in double-precision time
+  Moon,    // not an orbit of elements: the Moon by its lunar theory
 };
 
 const char* modelName(ModelKind model);
@@ -26,7 +27,15 @@ struct TrackedObject {
   sgp4::Model sgp4Model;  // model Sgp4
   ElementSet elements;    // model Korvel
   double epoch = 0;       // the element set's epoch, UTC seconds from 1970
+  // The radar cross-section (m^2) from a catalogue of sizes; 0 when not known.
+  double radarCrossSection = 0;
 };
+
+// The Moon's radar cross-section at metre waves: 0.065 of its disc.
+constexpr double MOON_RADAR_CROSS_SECTION = 6.16e11;  // m^2
+// The Moon as an object: catalogue "MOON", name "Moon".
+TrackedObject moonObject();
+bool isMoon(const TrackedObject& object);
 
 // Why an object could not be made: empty on success.
 struct MadeObject {

@@ -40,6 +40,7 @@ Transmitter makeGraves() {
   graves.frequencyHz = 143.050e6;
   graves.kind = GeometryKind::Sector;
   graves.sector = {90, 270, 15, 40};
+  graves.steps = gravesBeamSteps();
   return graves;
 }
 
@@ -78,7 +79,9 @@ std::string listLine(const Transmitter& t) {
   }
   std::string line = printable(t.name);
   line.resize(std::max<std::size_t>(line.size() + 2, 12), ' ');
-  return line + site + ", " + frequency + ", " + geometry + "\n";
+  line += site + (", " + std::string(frequency)) + ", " + geometry + "\n";
+  if (t.steps) line += "            beam steps: " + beamStepsText(*t.steps) + "\n";
+  return line;
 }
 
 }  // namespace
@@ -113,10 +116,18 @@ double azimuthSpan(const SectorGeometry& sector) {
   return span;
 }
 
-std::string transmitterListText(const std::vector<Transmitter>& own) {
+Transmitter withStepsSettings(Transmitter transmitter, const std::vector<StepsSetting>& settings) {
+  for (const StepsSetting& s : settings)
+    if (sameName(s.transmitter, transmitter.name)) transmitter.steps = s.steps;
+  return transmitter;
+}
+
+std::string transmitterListText(const std::vector<Transmitter>& own,
+                                const std::vector<StepsSetting>& settings) {
   std::string text;
-  for (const Transmitter& t : builtInTransmitters()) text += listLine(t);
-  for (const Transmitter& t : own) text += listLine(t);
+  for (const Transmitter& t : builtInTransmitters())
+    text += listLine(withStepsSettings(t, settings));
+  for (const Transmitter& t : own) text += listLine(withStepsSettings(t, settings));
   return text;
 }
 

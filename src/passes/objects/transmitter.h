@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "geo/geodesy.h"
+#include "passes/objects/beam_steps.h"
 
 namespace korvel::passes {
 
@@ -37,9 +38,18 @@ struct Transmitter {
   GeodeticSite site;
   double frequencyHz = 0;
   GeometryKind kind = GeometryKind::Plane;
-  PlaneGeometry plane;    // for kind Plane
-  SectorGeometry sector;  // for kind Sector
+  PlaneGeometry plane;             // for kind Plane
+  SectorGeometry sector;           // for kind Sector
+  std::optional<BeamSteps> steps;  // for kind Sector: none when all is lit at once
 };
+
+// A station's change to a transmitter's beam steps: new steps, or none.
+struct StepsSetting {
+  std::string transmitter;
+  std::optional<BeamSteps> steps;
+};
+// The transmitter with the last setting of its name applied.
+Transmitter withStepsSettings(Transmitter transmitter, const std::vector<StepsSetting>& settings);
 
 // The fence: beams on azimuths 91 and 271 degrees from the transmitter of
 // the interactive program, 216.980 MHz.
@@ -58,7 +68,9 @@ std::optional<Transmitter> findTransmitter(std::string_view name,
 // The clockwise span of a sector's azimuths, in (0, 360].
 double azimuthSpan(const SectorGeometry& sector);
 
-// One line per transmitter: name, site, frequency and geometry.
-std::string transmitterListText(const std::vector<Transmitter>& own);
+// One line per transmitter: name, site, frequency and geometry, and a
+// second with its beam steps when it has them.
+std::string transmitterListText(const std::vector<Transmitter>& own,
+                                const std::vector<StepsSetting>& settings = {});
 
 }  // namespace korvel::passes

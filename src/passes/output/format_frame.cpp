@@ -66,7 +66,8 @@ std::string jsonElement(std::string_view csvHeader, const std::vector<std::strin
   std::string object = index == 0 ? "\n{" : ",\n{";
   for (std::size_t i = 0; i < values.size(); ++i) {
     const std::size_t comma = keys.find(',');
-    object += (i == 0 ? "\"" : ",\"") + std::string(keys.substr(0, comma)) + "\":" + values[i];
+    object += (i == 0 ? "\"" : ",\"") + std::string(keys.substr(0, comma)) +
+              "\":" + (values[i].empty() ? "null" : values[i]);
     keys.remove_prefix(comma == std::string_view::npos ? keys.size() : comma + 1);
   }
   return object + "}";

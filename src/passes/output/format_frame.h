@@ -55,7 +55,7 @@ struct RowFormat {
 
 std::string csvLine(const std::vector<std::string>& values);
 // The JSON object of a row numbered `index` (from 0), with the separator
-// before it.
+// before it; an empty value (one that does not apply) is null.
 std::string jsonElement(std::string_view csvHeader, const std::vector<std::string>& values,
                         std::size_t index);
 std::string frameBeginText(const OutputStream& stream, std::string_view csvHeader,

@@ -26,6 +26,17 @@ constexpr NumberColumn NUMBER_COLUMNS[] = {
     {"Signal", "dB", 6},   {"Doppler", "Hz", 7},   {"Tune to", "MHz", 10},
 };
 constexpr TableColumns COLUMNS{TIME_WIDTHS, NUMBER_COLUMNS};
+// With a dial: the tone instead of the frequency to tune to.
+constexpr NumberColumn AUDIO_COLUMNS[] = {
+    {"Beam", "deg", 4},    {"Fence el", "deg", 8}, {"Fence km", "km", 9},
+    {"Your az", "deg", 7}, {"Your el", "deg", 7},  {"Your km", "km", 9},
+    {"Signal", "dB", 6},   {"Doppler", "Hz", 7},   {"Audio", "Hz", 7},
+};
+constexpr TableColumns WITH_AUDIO{TIME_WIDTHS, AUDIO_COLUMNS};
+
+const TableColumns& columnsOf(const OutputStream& s) {
+  return hasAudio(s.receiver) ? WITH_AUDIO : COLUMNS;
+}
 
 std::string tableHeader(const OutputStream& s) {
   char cut[48];
@@ -33,18 +44,19 @@ std::string tableHeader(const OutputStream& s) {
   const std::string what = s.transmitter.empty() || s.transmitter == "fence"
                                ? "fence crossings"
                                : "crossings of the " + printable(s.transmitter) + " beams";
-  return tableHeaderText(s, COLUMNS,
+  return tableHeaderText(s, columnsOf(s),
                          "Visible " + what + " from " + siteText(s.title.observer) +
                              " (your elevation above " + cut + " deg)\n",
                          {"Local time"});
 }
 
 std::string tableRow(const OutputStream& s, const OutputRow& r) {
-  return tableLine(
-      s, COLUMNS, {tableTimeText(r.time, s.zone)}, printable(r.catalog), printable(r.name),
-      {beamText(r.beam), fixed(r.fence.elevation, 2), fixed(r.fence.range, 1),
-       azimuthText(r.observer.azimuth), fixed(r.observer.elevation, 2), fixed(r.observer.range, 1),
-       fixed(r.signalDb, 1), std::to_string(r.dopplerHz), megahertzText(r.rxFrequencyHz)});
+  return tableLine(s, columnsOf(s), {tableTimeText(r.time, s.zone)}, printable(r.catalog),
+                   printable(r.name),
+                   {beamText(r.beam), fixed(r.fence.elevation, 2), fixed(r.fence.range, 1),
+                    azimuthText(r.observer.azimuth), fixed(r.observer.elevation, 2),
+                    fixed(r.observer.range, 1), fixed(r.signalDb, 1), std::to_string(r.dopplerHz),
+                    r.audioHz ? std::to_string(*r.audioHz) : megahertzText(r.rxFrequencyHz)});
 }
 
 std::vector<std::string> values(const OutputStream& s, const OutputRow& r, QuoteText quote) {
@@ -65,13 +77,32 @@ std::vector<std::string> values(const OutputStream& s, const OutputRow& r, Quote
           quote(r.model)};
 }
 
+// With a dial the tone and whether it is heard follow; the fence's rows
+// without one stay as they always were.
+std::vector<std::string> audioValues(const OutputStream& s, const OutputRow& r, QuoteText quote) {
+  std::vector<std::string> v = values(s, r, quote);
+  v.push_back(optionalText(r.audioHz));
+  v.push_back(r.audioHz ? flagText(r.audible) : "");
+  return v;
+}
+
 constexpr RowFormat<OutputRow> FORMAT{CSV_HEADER, "No visible crossings.\n", tableHeader, tableRow,
                                       values};
 
+constexpr std::string_view AUDIO_CSV_HEADER =
+    "utc,local,catalog,name,beam,fence_az,fence_el,fence_range_km,obs_az,obs_el,obs_range_km,"
+    "signal_db,doppler_hz,rx_freq_hz,model,audio_hz,audible\n";
+constexpr RowFormat<OutputRow> AUDIO_FORMAT{AUDIO_CSV_HEADER, "No visible crossings.\n",
+                                            tableHeader, tableRow, audioValues};
+
+const RowFormat<OutputRow>& formatOf(const OutputStream& s) {
+  return hasAudio(s.receiver) ? AUDIO_FORMAT : FORMAT;
+}
+
 }  // namespace
 
-OutputRow outputRowOf(const PassCrossing& crossing, const TrackedObject& object,
-                      double frequencyHz) {
+OutputRow outputRowOf(const PassCrossing& crossing, const TrackedObject& object, double frequencyHz,
+                      const Receiver& receiver) {
   OutputRow row;
   row.time = crossing.time;
   // Names come from files: nothing in them may act on a terminal.
@@ -84,7 +115,24 @@ OutputRow outputRowOf(const PassCrossing& crossing, const TrackedObject& object,
   row.dopplerHz = crossing.dopplerHz;
   row.rxFrequencyHz = std::llround(frequencyHz) + crossing.dopplerHz;
   row.model = modelName(object.model);
+  row.audioHz = audioOf(receiver, frequencyHz, crossing.dopplerHz);
+  row.audible = row.audioHz && audible(receiver, static_cast<double>(*row.audioHz));
   return row;
+}
+
+std::optional<long> audioOf(const Receiver& receiver, double carrierHz, long dopplerHz) {
+  const std::optional<double> a = audioHz(receiver, carrierHz, static_cast<double>(dopplerHz));
+  if (!a) return std::nullopt;
+  return std::lround(*a);
+}
+
+std::string flagText(const std::optional<bool>& flag) {
+  if (!flag) return {};
+  return *flag ? "1" : "0";
+}
+
+std::string optionalText(const std::optional<long>& value) {
+  return value ? std::to_string(*value) : std::string();
 }
 
 OutputStream outputStreamFor(OutputFormat format, const std::vector<TrackedObject>& objects,
@@ -100,14 +148,14 @@ OutputStream outputStreamFor(OutputFormat format, const std::vector<TrackedObjec
   return s;
 }
 
-std::string beginText(const OutputStream& s) { return frameBeginText(s, FORMAT); }
+std::string beginText(const OutputStream& s) { return frameBeginText(s, formatOf(s)); }
 
 std::string rowText(const OutputStream& s, const OutputRow& row, std::size_t index) {
-  return frameRowText(s, FORMAT, row, index);
+  return frameRowText(s, formatOf(s), row, index);
 }
 
 std::string endText(const OutputStream& s, std::size_t rows) {
-  return frameEndText(s, FORMAT, rows);
+  return frameEndText(s, formatOf(s), rows);
 }
 
 std::string padded(std::string_view text, std::size_t width, bool right) {

@@ -3,11 +3,13 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "geo/geodesy.h"
 #include "passes/inputs/time_text.h"
+#include "passes/objects/receiver.h"
 #include "passes/objects/tracked_object.h"
 #include "passes/search/object_search.h"
 
@@ -27,10 +29,12 @@ struct OutputRow {
   long dopplerHz = 0;
   long long rxFrequencyHz = 0;
   const char* model = "";
+  std::optional<long> audioHz;  // with a dial
+  bool audible = false;
 };
 
-OutputRow outputRowOf(const PassCrossing& crossing, const TrackedObject& object,
-                      double frequencyHz);
+OutputRow outputRowOf(const PassCrossing& crossing, const TrackedObject& object, double frequencyHz,
+                      const Receiver& receiver = {});
 
 // What the table's title says.
 struct TableTitle {
@@ -48,6 +52,7 @@ struct OutputStream {
   LocalZone zone;                // the system time zone over the window
   std::string transmitter;       // its name; empty for the fence
   std::string observerName;      // empty when not known
+  Receiver receiver;             // with a dial: the tones of the echoes
 };
 
 OutputStream outputStreamFor(OutputFormat format, const std::vector<TrackedObject>& objects,
@@ -69,6 +74,12 @@ std::string jsonString(std::string_view text);  // quoted and escaped, valid UTF
 std::string padded(std::string_view text, std::size_t width, bool right);
 // "39.0000 N, 76.5000 W, 120 m"
 std::string siteText(const GeodeticSite& site);
+// The tone of an echo, to the hertz, with a dial.
+std::optional<long> audioOf(const Receiver& receiver, double carrierHz, long dopplerHz);
+// "1" or "0"; "" for a value that does not apply.
+std::string flagText(const std::optional<bool>& flag);
+// A whole number, or "" for a value that does not apply.
+std::string optionalText(const std::optional<long>& value);
 // "2008-09-20 18:52:07.3 EDT", for tables.
 std::string tableTimeText(double unixSeconds, const LocalZone& zone);
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,14 +21,20 @@ RowKind rowKindOf(const Transmitter& transmitter, const std::optional<double>& t
 std::string rowsBeginText(RowKind kind, const OutputStream& stream);
 std::string rowsEndText(RowKind kind, const OutputStream& stream, std::size_t rows);
 
-// The rows of one part of a run, numbered from `first`, formatted in blocks
-// on several threads, in order.
+// Takes one block of rows for the output; false when it cannot be written.
+using BlockSink = std::function<bool(const std::string&)>;
+
+// Writes the rows of one part of a run, numbered from `first`, in order:
+// formatted in blocks on several threads and handed to `write` a few
+// hundred blocks at a time, so that the memory of a part stays bounded
+// (a track's windows are cut into pieces for that).
 struct PartRows {
-  std::vector<std::string> blocks;
-  std::size_t count = 0;
+  std::size_t count = 0;  // rows written
+  bool written = true;    // false when `write` failed
 };
-PartRows partRows(RowKind kind, const OutputStream& stream, const SearchResult& result,
-                  const std::vector<TrackedObject>& objects, const SearchSetup& setup,
-                  double trackStep, std::size_t first, unsigned threads);
+PartRows writePartRows(RowKind kind, const OutputStream& stream, const SearchResult& result,
+                       const std::vector<TrackedObject>& objects, const SearchSetup& setup,
+                       double trackStep, std::size_t first, unsigned threads,
+                       const BlockSink& write);
 
 }  // namespace korvel::passes

@@ -12,7 +12,9 @@ namespace korvel::passes {
 namespace {
 
 constexpr std::string_view CSV_HEADER =
-    "utc,catalog,name,transmitter,doppler_hz,rx_freq_hz,signal_db,obs_az,obs_el\n";
+    "utc,catalog,name,transmitter,doppler_hz,rx_freq_hz,signal_db,obs_az,obs_el,lit,audio_hz,"
+    "audible,"
+    "delay_s\n";
 constexpr std::size_t TIME_WIDTHS[] = {27};  // date, time and zone
 
 constexpr NumberColumn NUMBER_COLUMNS[] = {
@@ -20,10 +22,20 @@ constexpr NumberColumn NUMBER_COLUMNS[] = {
     {"Your az", "deg", 7}, {"Your el", "deg", 7},
 };
 constexpr TableColumns COLUMNS{TIME_WIDTHS, NUMBER_COLUMNS};
+// With a dial: the tone instead of the frequency to tune to.
+constexpr NumberColumn AUDIO_COLUMNS[] = {
+    {"Doppler", "Hz", 7},  {"Audio", "Hz", 7},    {"Signal", "dB", 6},
+    {"Your az", "deg", 7}, {"Your el", "deg", 7},
+};
+constexpr TableColumns WITH_AUDIO{TIME_WIDTHS, AUDIO_COLUMNS};
+
+const TableColumns& columnsOf(const OutputStream& s) {
+  return hasAudio(s.receiver) ? WITH_AUDIO : COLUMNS;
+}
 
 std::string tableHeader(const OutputStream& s) {
   const std::string who = s.observerName.empty() ? "" : printable(s.observerName) + ", ";
-  return tableHeaderText(s, COLUMNS,
+  return tableHeaderText(s, columnsOf(s),
                          "Doppler track of " + printable(s.transmitter) + " seen from " + who +
                              siteText(s.title.observer) + "\n",
                          {"Local time"});
@@ -31,9 +43,10 @@ std::string tableHeader(const OutputStream& s) {
 
 std::string tableRow(const OutputStream& s, const TrackRow& r) {
   return tableLine(
-      s, COLUMNS, {tableTimeText(r.time, s.zone)}, printable(r.catalog), printable(r.name),
-      {std::to_string(r.dopplerHz), megahertzText(r.rxFrequencyHz), fixed(r.signalDb, 1),
-       azimuthText(r.observer.azimuth), fixed(r.observer.elevation, 2)});
+      s, columnsOf(s), {tableTimeText(r.time, s.zone)}, printable(r.catalog), printable(r.name),
+      {std::to_string(r.dopplerHz),
+       r.audioHz ? std::to_string(*r.audioHz) : megahertzText(r.rxFrequencyHz),
+       fixed(r.signalDb, 1), azimuthText(r.observer.azimuth), fixed(r.observer.elevation, 2)});
 }
 
 std::vector<std::string> values(const OutputStream&, const TrackRow& r, QuoteText quote) {
@@ -45,7 +58,11 @@ std::vector<std::string> values(const OutputStream&, const TrackRow& r, QuoteTex
           std::to_string(r.rxFrequencyHz),
           fixed(r.signalDb, 1),
           azimuthText(r.observer.azimuth),
-          fixed(r.observer.elevation, 2)};
+          fixed(r.observer.elevation, 2),
+          flagText(r.lit),
+          optionalText(r.audioHz),
+          flagText(r.audible),
+          r.delaySeconds ? fixed(*r.delaySeconds, 6) : ""};
 }
 
 constexpr RowFormat<TrackRow> FORMAT{CSV_HEADER, "No moments in the beam.\n", tableHeader, tableRow,
@@ -54,7 +71,7 @@ constexpr RowFormat<TrackRow> FORMAT{CSV_HEADER, "No moments in the beam.\n", ta
 }  // namespace
 
 TrackRow trackRowOf(const TrackPoint& point, const TrackedObject& object,
-                    const Transmitter& transmitter) {
+                    const Transmitter& transmitter, const Receiver& receiver) {
   TrackRow row;
   row.time = point.time;
   row.catalog = printable(object.catalog);
@@ -64,6 +81,12 @@ TrackRow trackRowOf(const TrackPoint& point, const TrackedObject& object,
   row.rxFrequencyHz = std::llround(transmitter.frequencyHz) + point.moment.dopplerHz;
   row.signalDb = point.moment.signalDb;
   row.observer = point.moment.fromObserver;
+  row.lit = point.moment.lit;
+  row.audioHz = audioOf(receiver, transmitter.frequencyHz, point.moment.dopplerHz);
+  if (row.audioHz) row.audible = audible(receiver, static_cast<double>(*row.audioHz));
+  if (isMoon(object))
+    row.delaySeconds =
+        (point.moment.fromTransmitter.range + point.moment.fromObserver.range) / SPEED_OF_LIGHT;
   return row;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include "passes/objects/tracked_object.h"
@@ -20,10 +21,14 @@ struct TrackRow {
   long long rxFrequencyHz = 0;
   float signalDb = 0;
   Look observer;
+  std::optional<bool> lit;             // with beam steps
+  std::optional<long> audioHz;         // with a dial
+  std::optional<bool> audible;         // with a dial
+  std::optional<double> delaySeconds;  // for the Moon
 };
 
 TrackRow trackRowOf(const TrackPoint& point, const TrackedObject& object,
-                    const Transmitter& transmitter);
+                    const Transmitter& transmitter, const Receiver& receiver = {});
 
 std::string trackBeginText(const OutputStream& stream);
 std::string trackRowText(const OutputStream& stream, const TrackRow& row, std::size_t index);

@@ -20,10 +20,15 @@ struct TrackPoint {
 // of a second inside the interval (so that a row's time is the moment it
 // describes); the start alone when the interval is shorter than a tenth.
 std::vector<double> trackTimes(double start, double end, double step);
+// How many they are, and the one of index k, without the others.
+std::size_t trackTimeCount(double start, double end, double step);
+double trackTime(double start, double end, double step, std::size_t k);
 
-// The window's points at those moments.
+// The window's points at the moments of index `from` up to `to` (those the
+// model cannot reach are left out).
 std::vector<TrackPoint> windowTrack(const TrackedObject& object, const SearchSetup& setup,
-                                    const IlluminationWindow& window, double step);
+                                    const IlluminationWindow& window, double step, std::size_t from,
+                                    std::size_t to);
 // A crossing's one point.
 TrackPoint crossingPoint(const PassCrossing& crossing);
 

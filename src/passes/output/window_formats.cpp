@@ -16,7 +16,8 @@ namespace {
 constexpr std::string_view CSV_HEADER =
     "start_utc,peak_utc,end_utc,catalog,name,transmitter,peak_tx_az,peak_tx_el,peak_tx_range_km,"
     "peak_obs_az,peak_obs_el,peak_obs_range_km,peak_signal_db,doppler_start_hz,doppler_peak_hz,"
-    "doppler_end_hz,rx_freq_peak_hz,model\n";
+    "doppler_end_hz,rx_freq_peak_hz,model,lit_s,audio_start_hz,audio_peak_hz,audio_end_hz,audible,"
+    "delay_s\n";
 
 constexpr std::size_t TIME_WIDTHS[] = {
     27,  // date, time and zone
@@ -31,6 +32,17 @@ constexpr NumberColumn NUMBER_COLUMNS[] = {
     {"Doppler", "peak", 7}, {"Doppler", "end", 7}, {"Tune to", "MHz", 10},
 };
 constexpr TableColumns COLUMNS{TIME_WIDTHS, NUMBER_COLUMNS};
+// With a dial: the tone at the peak instead of the frequency to tune to.
+constexpr NumberColumn AUDIO_COLUMNS[] = {
+    {"Tx az", "deg", 6},    {"Tx el", "deg", 5},   {"Tx km", "km", 8},  {"Your az", "deg", 7},
+    {"Your el", "deg", 7},  {"Your km", "km", 8},  {"Signal", "dB", 6}, {"Doppler", "start", 7},
+    {"Doppler", "peak", 7}, {"Doppler", "end", 7}, {"Audio", "Hz", 7},
+};
+constexpr TableColumns WITH_AUDIO{TIME_WIDTHS, AUDIO_COLUMNS};
+
+const TableColumns& columnsOf(const OutputStream& s) {
+  return hasAudio(s.receiver) ? WITH_AUDIO : COLUMNS;
+}
 
 // The local time of day of a moment, with "+1d" when it falls on a later
 // local date than `since`.
@@ -52,7 +64,7 @@ std::string tableHeader(const OutputStream& s) {
   char cut[48];
   std::snprintf(cut, sizeof cut, "%.1f", s.title.minimumElevation);
   const std::string who = s.observerName.empty() ? "" : printable(s.observerName) + ", ";
-  return tableHeaderText(s, COLUMNS,
+  return tableHeaderText(s, columnsOf(s),
                          "Illumination windows of " + printable(s.transmitter) + " seen from " +
                              who + siteText(s.title.observer) + " (your elevation above " + cut +
                              " deg)\n",
@@ -61,7 +73,7 @@ std::string tableHeader(const OutputStream& s) {
 
 std::string tableRow(const OutputStream& s, const WindowRow& r) {
   return tableLine(
-      s, COLUMNS,
+      s, columnsOf(s),
       {tableTimeText(r.start, s.zone), timeOfDayText(r.peak, r.start, s.zone),
        timeOfDayText(r.end, r.start, s.zone)},
       printable(r.catalog), printable(r.name),
@@ -69,7 +81,8 @@ std::string tableRow(const OutputStream& s, const WindowRow& r) {
        fixed(r.transmitterLook.range, 1), azimuthText(r.observerLook.azimuth),
        fixed(r.observerLook.elevation, 2), fixed(r.observerLook.range, 1), fixed(r.signalDb, 1),
        std::to_string(r.dopplerStartHz), std::to_string(r.dopplerPeakHz),
-       std::to_string(r.dopplerEndHz), megahertzText(r.rxFrequencyPeakHz)});
+       std::to_string(r.dopplerEndHz),
+       r.audioPeakHz ? std::to_string(*r.audioPeakHz) : megahertzText(r.rxFrequencyPeakHz)});
 }
 
 std::vector<std::string> values(const OutputStream&, const WindowRow& r, QuoteText quote) {
@@ -90,7 +103,13 @@ std::vector<std::string> values(const OutputStream&, const WindowRow& r, QuoteTe
           std::to_string(r.dopplerPeakHz),
           std::to_string(r.dopplerEndHz),
           std::to_string(r.rxFrequencyPeakHz),
-          quote(r.model)};
+          quote(r.model),
+          r.litSeconds ? fixed(*r.litSeconds, 1) : "",
+          optionalText(r.audioStartHz),
+          optionalText(r.audioPeakHz),
+          optionalText(r.audioEndHz),
+          flagText(r.audible),
+          r.delaySeconds ? fixed(*r.delaySeconds, 6) : ""};
 }
 
 constexpr RowFormat<WindowRow> FORMAT{CSV_HEADER, "No illumination windows.\n", tableHeader,
@@ -99,7 +118,7 @@ constexpr RowFormat<WindowRow> FORMAT{CSV_HEADER, "No illumination windows.\n", 
 }  // namespace
 
 WindowRow windowRowOf(const IlluminationWindow& window, const TrackedObject& object,
-                      const Transmitter& transmitter) {
+                      const Transmitter& transmitter, const Receiver& receiver) {
   WindowRow row;
   row.start = window.start;
   row.peak = window.peak;
@@ -116,6 +135,13 @@ WindowRow windowRowOf(const IlluminationWindow& window, const TrackedObject& obj
   row.dopplerEndHz = window.dopplerEndHz;
   row.rxFrequencyPeakHz = std::llround(transmitter.frequencyHz) + window.dopplerPeakHz;
   row.model = modelName(object.model);
+  row.litSeconds = window.litSeconds;
+  row.audioStartHz = audioOf(receiver, transmitter.frequencyHz, window.dopplerStartHz);
+  row.audioPeakHz = audioOf(receiver, transmitter.frequencyHz, window.dopplerPeakHz);
+  row.audioEndHz = audioOf(receiver, transmitter.frequencyHz, window.dopplerEndHz);
+  if (row.audioPeakHz) row.audible = audible(receiver, static_cast<double>(*row.audioPeakHz));
+  if (isMoon(object))
+    row.delaySeconds = (window.fromTransmitter.range + window.fromObserver.range) / SPEED_OF_LIGHT;
   return row;
 }
 

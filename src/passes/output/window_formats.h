@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include "passes/objects/tracked_object.h"
@@ -23,10 +24,14 @@ struct WindowRow {
   long dopplerStartHz = 0, dopplerPeakHz = 0, dopplerEndHz = 0;
   long long rxFrequencyPeakHz = 0;
   const char* model = "";
+  std::optional<double> litSeconds;                           // with beam steps
+  std::optional<long> audioStartHz, audioPeakHz, audioEndHz;  // with a dial
+  std::optional<bool> audible;                                // with a dial: at the peak
+  std::optional<double> delaySeconds;                         // for the Moon
 };
 
 WindowRow windowRowOf(const IlluminationWindow& window, const TrackedObject& object,
-                      const Transmitter& transmitter);
+                      const Transmitter& transmitter, const Receiver& receiver = {});
 
 // The text before the first row, the text of the row numbered `index`
 // (from 0), the text after `rows` rows.

@@ -20,8 +20,9 @@ constexpr long MIN_GRID_ROWS = 40;
 constexpr long MARK_SIZE = 3;
 
 // Fixed colours, then the curve families from FIRST_CURVE on.
-enum : std::uint8_t { BACKGROUND, GRID, TEXT, CARRIER, FRAME, FIRST_CURVE = 16 };
-constexpr std::array<std::uint32_t, 5> FIXED = {0x101418, 0x2C343C, 0xC8C8C8, 0xE8E8E8, 0x687078};
+enum : std::uint8_t { BACKGROUND, GRID, TEXT, CARRIER, FRAME, PASSBAND, FIRST_CURVE = 16 };
+constexpr std::array<std::uint32_t, 6> FIXED = {0x101418, 0x2C343C, 0xC8C8C8,
+                                                0xE8E8E8, 0x687078, 0x1C2A22};
 constexpr std::array<std::uint32_t, CURVE_FAMILIES> HUES = {
     0xFF5050, 0x50C8FF, 0x60FF60, 0xFFD040, 0xFF60FF, 0x40FFD0,
     0xFF9030, 0x9080FF, 0xC0FF40, 0xFF80A0, 0x40A0FF, 0xE0E080,
@@ -135,6 +136,14 @@ void label(Canvas& c, LabelPlaces& places, const PlotLayout& l, long x, long y,
 
 void drawAxes(Canvas& c, const DopplerPlot& plot, const PlotLayout& l) {
   const long bottom = l.top + l.height - 1, right = l.left + l.width - 1;
+  // The offsets the receiver's filter lets through, shaded under the rest.
+  if (plot.passband) {
+    const long a =
+        std::clamp(l.x(std::min(plot.passband->first, plot.passband->second)), l.left, right);
+    const long b =
+        std::clamp(l.x(std::max(plot.passband->first, plot.passband->second)), l.left, right);
+    if (b > a) fillBox(c, a, l.top, b, bottom, PASSBAND);
+  }
   // Time: gridlines at round minutes, labelled in UTC (the date at midnight).
   const double first = std::ceil(l.start / l.gridSeconds) * l.gridSeconds;
   for (double t = first; t <= plot.end; t += l.gridSeconds) {
@@ -233,6 +242,13 @@ PaletteImage drawDopplerPlot(const DopplerPlot& plot) {
     for (std::size_t i = 0; i < points.size(); ++i) {
       const PlotPoint& p = points[i];
       const PlotPoint& q = i == 0 ? p : points[i - 1];
+      // Where the beam steps leave it dark, faint: the dimmest colour of
+      // its family, one pixel wide; so a stepped trace looks dashed.
+      if (!p.lit) {
+        drawLine(c, l.x(q.dopplerHz), l.y(q.time), l.x(p.dopplerHz), l.y(p.time),
+                 curveColour(k, 0));
+        continue;
+      }
       const std::uint8_t colour = curveColour(k, brightness.levelOf(p.signalDb));
       // Two pixels wide, so that a steep curve still shows.
       drawLine(c, l.x(q.dopplerHz), l.y(q.time), l.x(p.dopplerHz), l.y(p.time), colour);

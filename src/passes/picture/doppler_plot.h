@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "textio/devices/png_writer.h"
@@ -18,6 +19,7 @@ struct PlotPoint {
   double time = 0;       // UTC seconds from 1970
   double dopplerHz = 0;  // offset from the carrier
   float signalDb = 0;
+  bool lit = true;  // false where the beam steps leave the object dark
 };
 
 // One window: its points in time order, and its peak (where its name goes).
@@ -39,6 +41,8 @@ struct DopplerPlot {
   double start = 0, end = 0;
   std::vector<PlotCurve> curves;
   std::vector<PlotMark> marks;
+  // The Doppler offsets (Hz) at the edges of the receiver's passband.
+  std::optional<std::pair<double, double>> passband;
 };
 
 // The time one row of the picture stands for: a round step that keeps the

@@ -54,7 +54,12 @@ void addWindows(DopplerPlot& plot, const std::vector<IlluminationWindow>& window
     for (const double t : times) {
       const ObjectState s = objectStateAt(object, t, scratch);
       if (s.status != StateStatus::Ok) continue;
-      const PlotPoint p = pointOf(t, beamMoment(setup, s.state));
+      const BeamMoment m = beamMoment(setup, object, s.state, t);
+      PlotPoint p = pointOf(t, m);
+      // Lit at some moment of the picture's row it is drawn in: a row
+      // longer than a turn of the steps is lit throughout.
+      if (setup.transmitter.steps)
+        p.lit = litNear(*setup.transmitter.steps, m.fromTransmitter.azimuth, t, 0.5 * rowStep);
       curve.points.push_back(p);
       if (t == w.peak) curve.peak = p;
     }

@@ -1,5 +1,6 @@
 #include "passes/search/object_search.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "fence/signal.h"
@@ -10,8 +11,15 @@ namespace korvel::passes {
 
 namespace {
 
-void searchPlane(const StateFunction& stateAt, std::size_t index, const SearchSetup& setup,
-                 double start, double end, ObjectSearch& search) {
+// The beam steps' lit time: the azimuth sampled every few degrees it
+// turns, summed over pieces of about half a degree taken as turning evenly.
+constexpr double AZIMUTH_SAMPLE = 4;      // degrees
+constexpr double PIECE_TURN = 0.5;        // degrees
+constexpr double MIN_AZIMUTH_STEP = 0.5;  // seconds
+constexpr double MAX_AZIMUTH_STEP = 600;  // seconds
+
+void searchPlane(const StateFunction& stateAt, const TrackedObject& object, std::size_t index,
+                 const SearchSetup& setup, double start, double end, ObjectSearch& search) {
   const PlaneSearch plane =
       findPlaneCrossings(stateAt, setup.transmitterFrame, setup.transmitter.plane, start, end);
   search.end = plane.end;
@@ -26,16 +34,62 @@ void searchPlane(const StateFunction& stateAt, std::size_t index, const SearchSe
     p.beam = c.beam;
     p.fromTransmitter = c.fromTransmitter;
     p.fromObserver = observer;
-    p.signalDb =
-        signalDb(static_cast<Single>(c.fromTransmitter.range), static_cast<Single>(observer.range));
+    p.signalDb = signalEstimate(setup, object, c.fromTransmitter.range, observer.range);
     p.dopplerHz = std::lround(bistaticDoppler(setup.transmitter.frequencyHz,
                                               c.fromTransmitter.rangeRate, observer.rangeRate));
     search.crossings.push_back(p);
   }
 }
 
-void searchSector(const StateFunction& stateAt, std::size_t index, const SearchSetup& setup,
-                  double start, double end, double limit, ObjectSearch& search) {
+// The seconds of a window in which the beam lights the object: its
+// azimuth from the transmitter and the azimuth's rate sampled about every
+// few degrees it turns, between the samples a cubic through both (so the
+// pieces summed turn about half a degree each).
+double windowLitSeconds(const StateFunction& stateAt, const SearchSetup& setup,
+                        const BeamSteps& steps, double start, double end) {
+  const SiteFrame& site = setup.transmitterFrame;
+  std::vector<double> times, azimuths;
+  double t = start, lastT = 0, lastAz = 0, lastRate = 0;
+  for (bool first = true;; first = false) {
+    const ObjectState s = stateAt(t);
+    if (s.status != StateStatus::Ok) break;
+    const Vector3 r = s.state.position - site.position;
+    const double e = dot(r, site.east), n = dot(r, site.north);
+    const double rate =
+        toDegrees((n * dot(s.state.velocity, site.east) - e * dot(s.state.velocity, site.north)) /
+                  std::max(e * e + n * n, 1e-9));  // degrees per second
+    double az = toDegrees(std::atan2(e, n));
+    if (first) {
+      times.push_back(t);
+      azimuths.push_back(az);
+    } else {
+      // The azimuth on from the last sample, unwrapped.
+      az = lastAz + std::remainder(az - lastAz, 360.0);
+      const double h = t - lastT;
+      const double turn =
+          std::max({std::fabs(az - lastAz), std::fabs(lastRate) * h, std::fabs(rate) * h});
+      const int pieces = std::clamp(static_cast<int>(std::ceil(turn / PIECE_TURN)), 1, 64);
+      for (int k = 1; k <= pieces; ++k) {
+        const double u = static_cast<double>(k) / pieces;
+        const double h00 = (1 + 2 * u) * (1 - u) * (1 - u), h10 = u * (1 - u) * (1 - u);
+        const double h01 = u * u * (3 - 2 * u), h11 = u * u * (u - 1);
+        times.push_back(lastT + u * h);
+        azimuths.push_back(h00 * lastAz + h10 * h * lastRate + h01 * az + h11 * h * rate);
+      }
+    }
+    lastT = t;
+    lastAz = az;
+    lastRate = rate;
+    if (t >= end) break;
+    t = std::min(end, t + std::clamp(AZIMUTH_SAMPLE / std::max(std::fabs(rate), 1e-9),
+                                     MIN_AZIMUTH_STEP, MAX_AZIMUTH_STEP));
+  }
+  return litSeconds(steps, times, azimuths, start, end);
+}
+
+void searchSector(const StateFunction& stateAt, const TrackedObject& object, std::size_t index,
+                  const SearchSetup& setup, double start, double end, double limit,
+                  ObjectSearch& search) {
   const SectorScene scene{setup.transmitterFrame, setup.transmitter.sector, setup.observerFrame,
                           setup.minimumElevation};
   const SectorSearch sector = findSectorWindows(stateAt, scene, start, end, limit);
@@ -52,7 +106,7 @@ void searchSector(const StateFunction& stateAt, std::size_t index, const SearchS
     if (first.status != StateStatus::Ok || last.status != StateStatus::Ok ||
         top.status != StateStatus::Ok)
       continue;
-    const BeamMoment atPeak = beamMoment(setup, top.state);
+    const BeamMoment atPeak = beamMoment(setup, object, top.state, *peak);
     IlluminationWindow window;
     window.start = w.start;
     window.peak = *peak;
@@ -62,6 +116,9 @@ void searchSector(const StateFunction& stateAt, std::size_t index, const SearchS
     window.fromObserver = atPeak.fromObserver;
     window.signalDb = atPeak.signalDb;
     window.dopplerStartHz = beamMoment(setup, first.state).dopplerHz;
+    if (setup.transmitter.steps)
+      window.litSeconds =
+          windowLitSeconds(stateAt, setup, *setup.transmitter.steps, w.start, w.end);
     window.dopplerPeakHz = atPeak.dopplerHz;
     window.dopplerEndHz = beamMoment(setup, last.state).dopplerHz;
     search.windows.push_back(window);
@@ -72,11 +129,36 @@ void searchSector(const StateFunction& stateAt, std::size_t index, const SearchS
 
 SearchSetup makeSearchSetup(const Transmitter& transmitter, const GeodeticSite& observer,
                             double minimumElevation) {
-  return {transmitter, siteFrameOf(transmitter.site), siteFrameOf(observer), minimumElevation};
+  SearchSetup setup;
+  setup.transmitter = transmitter;
+  setup.transmitterFrame = siteFrameOf(transmitter.site);
+  setup.observerFrame = siteFrameOf(observer);
+  setup.minimumElevation = minimumElevation;
+  return setup;
 }
 
 double bistaticDoppler(double frequencyHz, double transmitterRangeRate, double receiverRangeRate) {
   return -frequencyHz * (transmitterRangeRate + receiverRangeRate) / SPEED_OF_LIGHT;
+}
+
+float signalEstimate(const SearchSetup& setup, const TrackedObject& object, double transmitterRange,
+                     double observerRange) {
+  if (!setup.radarEquation && !isMoon(object))
+    return signalDb(static_cast<Single>(transmitterRange), static_cast<Single>(observerRange));
+  const double sigma =
+      object.radarCrossSection > 0 ? object.radarCrossSection : setup.defaultCrossSection;
+  // sigma / (R_tx^2 R_rx^2) against 1 m^2 at 1000 km from both.
+  const double a = transmitterRange / 1000, b = observerRange / 1000;
+  return static_cast<float>(std::floor(100 * std::log10(sigma / (a * a * b * b))) / 10);
+}
+
+BeamMoment beamMoment(const SearchSetup& setup, const TrackedObject& object,
+                      const EarthFixedState& state, double t) {
+  BeamMoment m = beamMoment(setup, state);
+  m.signalDb = signalEstimate(setup, object, m.fromTransmitter.range, m.fromObserver.range);
+  if (setup.transmitter.steps)
+    m.lit = litNear(*setup.transmitter.steps, m.fromTransmitter.azimuth, t);
+  return m;
 }
 
 BeamMoment beamMoment(const SearchSetup& setup, const EarthFixedState& state) {
@@ -98,9 +180,9 @@ ObjectSearch searchObject(const TrackedObject& object, std::size_t index, const 
   };
   ObjectSearch search;
   if (setup.transmitter.kind == GeometryKind::Plane) {
-    searchPlane(stateAt, index, setup, start, end, search);
+    searchPlane(stateAt, object, index, setup, start, end, search);
   } else {
-    searchSector(stateAt, index, setup, start, end, limit, search);
+    searchSector(stateAt, object, index, setup, start, end, limit, search);
   }
   return search;
 }

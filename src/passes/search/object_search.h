@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "geo/geodesy.h"
@@ -14,6 +15,9 @@
 namespace korvel::passes {
 
 constexpr double SPEED_OF_LIGHT = 299792.458;  // km/s
+// The cross-section taken for an object that a catalogue of sizes does not
+// give: a small piece of debris.
+constexpr double DEFAULT_CROSS_SECTION = 0.1;  // m^2
 
 // Everything the search of every object shares; read only.
 struct SearchSetup {
@@ -21,6 +25,13 @@ struct SearchSetup {
   SiteFrame transmitterFrame;
   SiteFrame observerFrame;
   double minimumElevation = 0;  // degrees, the observer's cut (exclusive)
+  // The signal estimate: the bistatic radar equation with each object's
+  // radar cross-section (from a catalogue of sizes, else the default)
+  // against a 1 m^2 object at 1000 km from both; otherwise the estimate of
+  // the interactive program, which is the same equation for an object of
+  // 0.022 m^2. The Moon always has its own cross-section.
+  bool radarEquation = false;
+  double defaultCrossSection = DEFAULT_CROSS_SECTION;  // m^2
 };
 
 SearchSetup makeSearchSetup(const Transmitter& transmitter, const GeodeticSite& observer,
@@ -45,6 +56,7 @@ struct IlluminationWindow {
   Look fromObserver;
   float signalDb = 0;
   long dopplerStartHz = 0, dopplerPeakHz = 0, dopplerEndHz = 0;
+  std::optional<double> litSeconds;  // with beam steps: the seconds lit inside it
 };
 
 struct ObjectSearch {
@@ -66,13 +78,22 @@ ObjectSearch searchObject(const TrackedObject& object, std::size_t index, const 
 // from the transmitter and from the receiver change at these rates (km/s).
 double bistaticDoppler(double frequencyHz, double transmitterRangeRate, double receiverRangeRate);
 
+// The signal estimate (dB, to a tenth) of an object at these ranges (km).
+float signalEstimate(const SearchSetup& setup, const TrackedObject& object, double transmitterRange,
+                     double observerRange);
+
 // The values printed about an object at one moment in a transmitter's beam.
 struct BeamMoment {
   Look fromTransmitter;
   Look fromObserver;
   float signalDb = 0;
   long dopplerHz = 0;
+  std::optional<bool> lit;  // with beam steps: whether the beam lights it then
 };
+// With the estimate of an object of no known size and no beam steps.
 BeamMoment beamMoment(const SearchSetup& setup, const EarthFixedState& state);
+// Of this object at the moment `t` (UTC seconds).
+BeamMoment beamMoment(const SearchSetup& setup, const TrackedObject& object,
+                      const EarthFixedState& state, double t);
 
 }  // namespace korvel::passes

@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <csetjmp>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -80,9 +81,10 @@ bool encodePng(const PaletteImage& image, const std::vector<png_color>& palette,
 // Encodes and writes the picture. Replaced as the element file is: written
 // beside the target and renamed over it, so a reader never sees half a
 // picture and a failed write leaves the old one; the file layer's error
-// names the reason.
+// names the reason, in the system's words when `systemWords` and the system
+// gave one.
 bool writePicture(const PaletteImage& image, bool aspect, const std::string& path,
-                  std::string* reason) {
+                  std::string* reason, bool systemWords) {
   const bool sound = !image.palette.empty() && image.palette.size() <= 256 && image.width > 0 &&
                      image.height > 0 &&
                      image.pixels.size() == static_cast<std::size_t>(image.width) * image.height;
@@ -96,7 +98,9 @@ bool writePicture(const PaletteImage& image, bool aspect, const std::string& pat
     writeBytes(file, bytes);
     closeOutput(file);
   } catch (const RunTimeError& error) {
-    if (reason) *reason = error.text;
+    if (reason)
+      *reason =
+          systemWords && error.systemError != 0 ? std::strerror(error.systemError) : error.text;
     return false;
   }
   return true;
@@ -105,7 +109,7 @@ bool writePicture(const PaletteImage& image, bool aspect, const std::string& pat
 }  // namespace
 
 bool writePalettePng(const PaletteImage& image, const std::string& path, std::string* reason) {
-  return writePicture(image, false, path, reason);
+  return writePicture(image, false, path, reason, true);
 }
 
 bool writeScreenPng(const Screen& screen, const std::string& path, std::string* reason) {
@@ -114,7 +118,7 @@ bool writeScreenPng(const Screen& screen, const std::string& path, std::string* 
   image.height = Screen::HEIGHT;
   image.palette.assign(PALETTE.begin(), PALETTE.end());
   image.pixels = screenPicture(screen);
-  return writePicture(image, true, path, reason);
+  return writePicture(image, true, path, reason, false);
 }
 
 }  // namespace korvel

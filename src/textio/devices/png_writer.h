@@ -30,8 +30,9 @@ struct PaletteImage {
 };
 
 // Writes the picture as PNG (square pixels) by the same atomic replacement:
-// the file appears whole or the old one stays. False with the reason in the
-// program's words in `reason` when it cannot be written.
+// the file appears whole or the old one stays. False with the reason in
+// `reason` when it cannot be written: the system's own text for a failed
+// file operation ("Read-only file system").
 bool writePalettePng(const PaletteImage& image, const std::string& path,
                      std::string* reason = nullptr);
 

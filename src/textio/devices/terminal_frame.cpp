@@ -1,6 +1,8 @@
 #include "textio/devices/terminal_frame.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace korvel {
 
@@ -91,6 +93,36 @@ void scrollTerminal(TerminalFrame& f, int n) {
   std::move(f.cells.begin() + n, f.cells.end(), f.cells.begin());
   std::fill(f.cells.end() - n, f.cells.end(), unpaintedRow(f));
   f.rowKnown.fill(false);
+}
+
+// The words of `text` in lines of at most `width` characters; a word
+// longer than a line is cut.
+std::vector<std::string> wrapped(const std::string& text, int width) {
+  const auto w = static_cast<std::size_t>(std::max(width, 1));
+  std::vector<std::string> lines;
+  std::string line;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] == ' ') {
+      ++i;
+      continue;
+    }
+    std::size_t end = text.find(' ', i);
+    if (end == std::string::npos) end = text.size();
+    std::string word = text.substr(i, end - i);
+    i = end;
+    if (!line.empty() && line.size() + 1 + word.size() > w) {
+      lines.push_back(line);
+      line.clear();
+    }
+    while (word.size() > w) {
+      lines.push_back(word.substr(0, w));
+      word.erase(0, w);
+    }
+    line += (line.empty() ? "" : " ") + word;
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
 }
 
 }  // namespace
@@ -188,6 +220,30 @@ void clearTerminal(TerminalFrame& f) {
   if (f.style.colour) f.out += "\x1b[0m";
   f.out += "\x1b[H\x1b[2J";
   forgetFrame(f);
+}
+
+void drawSizeNotice(TerminalFrame& f, int columns, int rows) {
+  clearTerminal(f);
+  const std::string notice = "Please enlarge the terminal to 80x25 for KORVEL (now " +
+                             std::to_string(columns) + "x" + std::to_string(rows) + ")";
+  const std::vector<std::string> lines = wrapped(notice, columns);
+  for (std::size_t k = 0; k < lines.size() && static_cast<int>(k) < rows; ++k) {
+    if (k > 0) appendMove(f.out, static_cast<int>(k), 0);
+    f.out += lines[k];
+  }
+  f.cursorRow = f.cursorColumn = -1;
+}
+
+void prepareTerminal(TerminalFrame& f, bool first, bool clear) {
+  if (first) {
+    // Push what the terminal showed into its scrollback.
+    if (f.style.colour) f.out += "\x1b[0m";
+    appendMove(f.out, f.terminalRows - 1, 0);
+    f.out.append(static_cast<std::size_t>(f.terminalRows), '\n');
+    forgetFrame(f);
+  } else if (clear) {
+    clearTerminal(f);
+  }
 }
 
 }  // namespace korvel

@@ -57,5 +57,11 @@ void resetColour(TerminalFrame& f);
 void forgetFrame(TerminalFrame& f);
 // Clears the terminal's screen.
 void clearTerminal(TerminalFrame& f);
+// Makes room for the model: the first time, what the terminal showed goes
+// into its scrollback; later, when `clear`, the terminal is cleared.
+void prepareTerminal(TerminalFrame& f, bool first, bool clear);
+// Clears the terminal and asks, wrapped to its width, for a terminal of
+// at least 80x25.
+void drawSizeNotice(TerminalFrame& f, int columns, int rows);
 
 }  // namespace korvel

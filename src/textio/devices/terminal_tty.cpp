@@ -24,6 +24,9 @@ struct SavedTerminal {
   termios settings{};
   volatile sig_atomic_t active = 0;  // the terminal is in raw mode
   volatile sig_atomic_t drawn = 0;   // the model has been drawn on it
+  // The output's file status flags, when a write that a signal cut short
+  // may have left them non-blocking; -1 when nothing is to be put back.
+  volatile sig_atomic_t outputFlags = -1;
 };
 SavedTerminal g_saved;
 volatile sig_atomic_t g_resized = 0;
@@ -60,6 +63,7 @@ void enterRawMode(int inputFd, int outputFd) {
   g_saved.outputFd = outputFd;
   g_saved.settings = settings;
   g_saved.drawn = 0;
+  g_saved.outputFlags = -1;
   termios raw = settings;
   ::cfmakeraw(&raw);
   raw.c_cc[VMIN] = 1;
@@ -77,6 +81,7 @@ void restoreTerminalSettings() noexcept {
   else
     writeAll(g_saved.outputFd, RESTORE_PLAIN, sizeof RESTORE_PLAIN - 1);
   ::tcsetattr(g_saved.inputFd, TCSANOW, &g_saved.settings);
+  if (g_saved.outputFlags >= 0) ::fcntl(g_saved.outputFd, F_SETFL, g_saved.outputFlags);
 }
 
 void watchTerminalResize(struct sigaction& previous) {
@@ -156,6 +161,51 @@ void writeAll(int fd, const char* data, std::size_t size) {
       return;  // the terminal is gone; nothing more can be shown
     }
   }
+}
+
+TerminalOutput openTerminalOutput(int outputFd) {
+  TerminalOutput output;
+  output.fd = outputFd;
+  char name[256];
+  if (::isatty(outputFd) && ::ttyname_r(outputFd, name, sizeof name) == 0) {
+    const int fd = ::open(name, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+      output.fd = fd;
+      output.own = true;
+      return output;
+    }
+  }
+  const int flags = ::fcntl(outputFd, F_GETFL);
+  if (flags >= 0 && !(flags & O_NONBLOCK)) {
+    output.shared = true;
+    g_saved.outputFlags = flags;
+  }
+  return output;
+}
+
+void closeTerminalOutput(TerminalOutput& output) {
+  if (output.own) ::close(output.fd);
+  output = TerminalOutput{};
+}
+
+long writeWithoutWaiting(const TerminalOutput& output, const char* data, std::size_t size) {
+  const int flags = output.shared ? ::fcntl(output.fd, F_GETFL) : -1;
+  if (flags >= 0) ::fcntl(output.fd, F_SETFL, flags | O_NONBLOCK);
+  std::size_t written = 0;
+  bool gone = false;
+  while (written < size) {
+    const ssize_t n = ::write(output.fd, data + written, size - written);
+    if (n > 0) {
+      written += static_cast<std::size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      gone = !(n < 0 && errno == EAGAIN);
+      break;
+    }
+  }
+  if (flags >= 0) ::fcntl(output.fd, F_SETFL, flags);
+  return gone && written == 0 ? -1 : static_cast<long>(written);
 }
 
 }  // namespace korvel

@@ -41,4 +41,20 @@ TerminalStyle terminalStyleFromEnvironment();
 // up only when the terminal has gone.
 void writeAll(int fd, const char* data, std::size_t size);
 
+// Where the view writes its frames without ever waiting for the terminal.
+struct TerminalOutput {
+  int fd = -1;
+  // fd is the terminal opened once more, non-blocking, so that the flag
+  // reaches no descriptor the program shares with its shell.
+  bool own = false;
+  // fd is the shared one (the terminal could not be opened again): it is
+  // non-blocking only for the moment of each write.
+  bool shared = false;
+};
+TerminalOutput openTerminalOutput(int outputFd);
+void closeTerminalOutput(TerminalOutput& output);
+// Writes what the terminal takes now: the count of bytes written, or -1
+// when the terminal has gone.
+long writeWithoutWaiting(const TerminalOutput& output, const char* data, std::size_t size);
+
 }  // namespace korvel

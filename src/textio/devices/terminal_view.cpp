@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <string>
-#include <vector>
+#include <string_view>
 
 #include "textio/devices/coarse_clock.h"
 #include "textio/devices/key_decoder.h"
 #include "textio/devices/terminal_frame.h"
+#include "textio/devices/terminal_queue.h"
 #include "textio/devices/terminal_tty.h"
 #include "textio/run_time_error.h"
 
@@ -34,36 +34,6 @@ constexpr auto INPUT_INTERVAL = 4ms;
 // empty input polls.
 constexpr long ESCAPE_POLLS = 12;
 
-// The words of `text` in lines of at most `width` characters; a word
-// longer than a line is cut.
-std::vector<std::string> wrapped(const std::string& text, int width) {
-  const auto w = static_cast<std::size_t>(std::max(width, 1));
-  std::vector<std::string> lines;
-  std::string line;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    if (text[i] == ' ') {
-      ++i;
-      continue;
-    }
-    std::size_t end = text.find(' ', i);
-    if (end == std::string::npos) end = text.size();
-    std::string word = text.substr(i, end - i);
-    i = end;
-    if (!line.empty() && line.size() + 1 + word.size() > w) {
-      lines.push_back(line);
-      line.clear();
-    }
-    while (word.size() > w) {
-      lines.push_back(word.substr(0, w));
-      word.erase(0, w);
-    }
-    line += (line.empty() ? "" : " ") + word;
-  }
-  if (!line.empty()) lines.push_back(line);
-  return lines;
-}
-
 }  // namespace
 
 struct TerminalView::State {
@@ -78,6 +48,10 @@ struct TerminalView::State {
   bool needClear = false;
   bool noticeShown = false;
   TerminalFrame frame;
+  // Output not taken yet and rows bound for the scrollback. While the
+  // terminal is behind no frame is made: it gets the newest model after.
+  TerminalQueue queue;
+  bool rowsLeft = false;  // the last frame left rows in the backlog
 
   std::uint64_t shownVersion = 0;
   bool shownOnce = false;
@@ -111,20 +85,14 @@ struct TerminalView::State {
 
   // The notice of a terminal too small for the screen, wrapped to its width.
   void drawNotice() {
-    clearTerminal(frame);
-    const std::string notice = "Please enlarge the terminal to 80x25 for KORVEL (now " +
-                               std::to_string(columns) + "x" + std::to_string(rows) + ")";
-    const std::vector<std::string> lines = wrapped(notice, columns);
-    for (std::size_t k = 0; k < lines.size() && static_cast<int>(k) < rows; ++k) {
-      if (k > 0) appendMove(frame.out, static_cast<int>(k), 0);
-      frame.out += lines[k];
-    }
-    frame.cursorRow = frame.cursorColumn = -1;
+    drawSizeNotice(frame, columns, rows);
     markTerminalDrawn();
   }
 
-  void present(const Screen& screen) {
+  // Draws the model and the next rows of the backlog into the output.
+  void drawFrame(const Screen& screen) {
     frame.out.clear();
+    takeRows(queue, screen.scrolledOff);
     noteResize();
     if (tooSmall) {
       if (!started || needClear) {
@@ -134,52 +102,82 @@ struct TerminalView::State {
         noticeShown = true;
       }
       // Nothing of the model fits; rows that leave it meanwhile are dropped.
-      screen.scrolledOff.clear();
+      dropRows(queue);
+      rowsLeft = false;
     } else {
       frame.out += "\x1b[?25l";
-      if (!started) {
-        // Push what the terminal showed into its scrollback.
-        if (frame.style.colour) frame.out += "\x1b[0m";
-        appendMove(frame.out, rows - 1, 0);
-        frame.out.append(static_cast<std::size_t>(rows), '\n');
-        forgetFrame(frame);
-        started = true;
-        needClear = false;
-      } else if (needClear || noticeShown) {
-        clearTerminal(frame);
-        noticeShown = false;
-        needClear = false;
-      }
-      flushScrolledOff(frame, screen.scrolledOff);
-      screen.scrolledOff.clear();
+      prepareTerminal(frame, !started, needClear || noticeShown);
+      started = true;
+      needClear = noticeShown = false;
+      flushScrolledOff(frame, nextRows(queue));
+      rowsLeft = !queue.backlog.empty();
       drawModel(frame, screen);
       frame.out += "\x1b[?25h";
       markTerminalDrawn();
     }
-    writeAll(outputFd, frame.out.data(), frame.out.size());
+    queueOutput(queue, frame.out);
     shownVersion = screen.version;
     shownOnce = true;
+  }
+
+  // Shows the model and every row bound for the scrollback, waiting for
+  // the terminal to take them.
+  void present(const Screen& screen) {
+    do {
+      sendAll(queue);
+      drawFrame(screen);
+    } while (!queue.backlog.empty());
+    sendAll(queue);
     lastFrame = SteadyClock::now();
   }
 
+  // Something is to be drawn: the model has changed, rows wait for the
+  // scrollback, or the terminal must be drawn again.
+  bool wantsFrame(const Screen& screen) const {
+    return !shownOnce || screen.version != shownVersion || !queue.backlog.empty() ||
+           !screen.scrolledOff.empty() || terminalResizePending() || needClear;
+  }
+
+  // Shows the model once the terminal has taken what it was sent before;
+  // never waits.
+  void update(const Screen& screen, SteadyClock::time_point now) {
+    lastFrame = now;
+    takeRows(queue, screen.scrolledOff);
+    sendSome(queue);
+    if (behind(queue)) return;
+    drawFrame(screen);
+    sendSome(queue);
+  }
+
+  // After output was taken: what waited for the terminal is drawn now.
+  void catchUp(const Screen& screen) {
+    if (!behind(queue) && wantsFrame(screen)) update(screen, SteadyClock::now());
+  }
+
   // Reads what the terminal has and decodes it; waits at most `timeoutMs`
-  // (-1: no limit). Returns GOT_BYTES, WAITED (the whole timeout passed
-  // with nothing typed) or INTERRUPTED (a signal, or the end of input).
-  enum ReadResult { GOT_BYTES, WAITED, INTERRUPTED };
+  // (-1: no limit), and meanwhile writes output the terminal takes.
+  // Returns GOT_BYTES, WAITED (the whole timeout passed with nothing
+  // typed), WROTE (the terminal took output, nothing was typed) or
+  // INTERRUPTED (a signal, or the end of input). Poll skips a descriptor -1.
+  enum ReadResult { GOT_BYTES, WAITED, WROTE, INTERRUPTED };
   ReadResult readInput(int timeoutMs, KeyQueue& keys) {
     if (endOfInput) return INTERRUPTED;
-    pollfd p[2] = {{inputFd, POLLIN, 0}, {resizeWakeFd(), POLLIN, 0}};
-    const int ready = ::poll(p, resizeWakeFd() >= 0 ? 2 : 1, timeoutMs);
+    pollfd p[3] = {{inputFd, POLLIN, 0},
+                   {resizeWakeFd(), POLLIN, 0},
+                   {behind(queue) ? queue.output.fd : -1, POLLOUT, 0}};
+    const int ready = ::poll(p, 3, timeoutMs);
     if (ready == 0) {
       ++quietPolls;
       return WAITED;
     }
     if (ready < 0) return INTERRUPTED;
+    if (p[2].revents) sendSome(queue);
     if (p[1].revents & POLLIN) {
       drainResizeWake();
       return INTERRUPTED;
     }
-    if (!(p[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) return INTERRUPTED;
+    if (!(p[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)))
+      return p[2].revents ? WROTE : INTERRUPTED;
     char buffer[4096];
     const ssize_t n = ::read(inputFd, buffer, sizeof buffer);
     if (n > 0) {
@@ -232,10 +230,13 @@ TerminalView::TerminalView(int inputFd, int outputFd, TerminalStyle style)
   watchTerminalResize(s.oldResize);
   s.querySize();
   s.frame = makeTerminalFrame(style, s.rows);
+  s.queue.output = openTerminalOutput(outputFd);
 }
 
 TerminalView::~TerminalView() {
+  sendAll(state_->queue);
   restoreTerminal();
+  closeTerminalOutput(state_->queue.output);
   ::sigaction(SIGWINCH, &state_->oldResize, nullptr);
 }
 
@@ -245,6 +246,8 @@ int TerminalView::inputFd() const { return state_->inputFd; }
 
 void TerminalView::present(const Screen& screen) { state_->present(screen); }
 
+void TerminalView::show(const Screen& screen) { state_->update(screen, SteadyClock::now()); }
+
 void TerminalView::pumpKeys(KeyQueue& keys, const Screen& screen) {
   State& s = *state_;
   const SteadyClock::time_point now = coarseNow();
@@ -252,25 +255,27 @@ void TerminalView::pumpKeys(KeyQueue& keys, const Screen& screen) {
     s.nextInputPoll = now + INPUT_INTERVAL;
     s.callsSincePoll = 0;
     s.pollInput(keys, now);
+    // Rows a frame had no room for go once the terminal has taken it.
+    takeRows(s.queue, screen.scrolledOff);
+    if (s.rowsLeft && !behind(s.queue)) s.update(screen, now);
   }
-  const bool changed =
-      !s.shownOnce || screen.version != s.shownVersion || terminalResizePending() || s.needClear;
-  if (changed && (now - s.lastFrame >= FRAME_INTERVAL || ++s.callsSinceFrame > CALLS_PER_FRAME)) {
+  if (s.wantsFrame(screen) &&
+      (now - s.lastFrame >= FRAME_INTERVAL || ++s.callsSinceFrame > CALLS_PER_FRAME)) {
     s.callsSinceFrame = 0;
-    s.present(screen);
+    s.update(screen, now);
   }
 }
 
 void TerminalView::takeInput(KeyQueue& keys, const Screen& screen) {
   State& s = *state_;
   s.pollInput(keys, SteadyClock::now());
-  if (terminalResizePending() || s.needClear) s.present(screen);
+  s.catchUp(screen);
   if (keys.waiting.empty() && s.endOfInput) throw EndOfInput{};
 }
 
 void TerminalView::waitForKey(KeyQueue& keys, const Screen& screen) {
   State& s = *state_;
-  s.present(screen);
+  s.update(screen, SteadyClock::now());
   if (s.endOfInput) decodeQuiet(s.decoder, ESCAPE_WAIT, keys);
   while (keys.waiting.empty()) {
     if (s.endOfInput) {
@@ -288,7 +293,7 @@ void TerminalView::waitForKey(KeyQueue& keys, const Screen& screen) {
     // A wait that ran out is the Escape wait even when the clock stands still.
     if (got != State::GOT_BYTES)
       decodeQuiet(s.decoder, s.quietFor(SteadyClock::now(), got == State::WAITED), keys);
-    if (terminalResizePending() || s.needClear) s.present(screen);
+    s.catchUp(screen);
   }
 }
 

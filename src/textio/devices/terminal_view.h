@@ -18,7 +18,13 @@ class TerminalView final : public Device {
   TerminalView(int inputFd, int outputFd, TerminalStyle style);
   ~TerminalView() override;
 
+  // Shows the model and sends every row bound for the scrollback, waiting
+  // for the terminal to take them (at the end, before it is given back).
   void present(const Screen& screen) override;
+  // Shows the model as soon as the terminal has taken the frames before;
+  // never waits for the terminal. Its keys are read meanwhile by pumpKeys
+  // and waitForKey, which never wait for the terminal either.
+  void show(const Screen& screen);
   void pumpKeys(KeyQueue& keys, const Screen& screen) override;
   void waitForKey(KeyQueue& keys, const Screen& screen) override;
   // Takes the keys typed so far without waiting (for a wait that watches

@@ -129,7 +129,8 @@ class WindowView final : public Device {
   }
 
   void waitForKey(KeyQueue& keys, const Screen& screen) override {
-    present(screen);
+    terminal_.show(screen);
+    draw(screen);
     const int fd = terminal_.inputFd();
     for (;;) {
       takeEvents(keys);

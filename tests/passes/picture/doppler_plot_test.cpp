@@ -128,7 +128,7 @@ TEST(DopplerPlot, APictureThatCannotBeWrittenSaysWhy) {
   plot.end = 600;
   std::string reason;
   EXPECT_FALSE(writePalettePng(drawDopplerPlot(plot), "/nonexistent/dir/p.png", &reason));
-  EXPECT_EQ(reason, "Path not found");
+  EXPECT_EQ(reason, "No such file or directory");
 }
 
 }  // namespace
