@@ -102,6 +102,7 @@ int saveStation(const std::string& path, const PassesCommand& command) {
   // Element files named now are kept wherever the next run starts.
   if (changes.elementFiles)
     for (std::string& f : *changes.elementFiles) f = absolutePath(f);
+  if (changes.earthOrientation) *changes.earthOrientation = absolutePath(*changes.earthOrientation);
   if (const passes::Status saved = passes::saveStationChanges(path, changes); !saved)
     return exitStatus(passes::Failure{passes::printable(saved.message())});
   return print("Saved the station in " + passes::printable(path) + "\n");
@@ -137,6 +138,8 @@ passes::Status passesDefaultsFor(const StationChoice& choice, PassesDefaults& de
     if (read->has_value()) {
       station = **read;
       for (std::string& f : station.elementFiles) f = expandedPath(f);
+      if (!station.earthOrientation.empty())
+        station.earthOrientation = expandedPath(station.earthOrientation);
       defaults.stationOnDisk = &station;
       if (!choice.ignore) defaults.station = &station;
     }

@@ -37,6 +37,7 @@ constexpr OptionRule PASSES_OPTIONS[] = {
     {"--list-transmitters", false},
     {"--track", true, true},
     {"--plot", true},
+    {"--earth-orientation", true},
     {"--no-station", false},
     {"--save-station", false},
     {"--moon", false},
@@ -79,6 +80,7 @@ void applyStation(const passes::StationSettings& s, passes::PassesRequest& r, bo
   if (s.passbandLowHz) r.receiver.passbandLowHz = *s.passbandLowHz;
   if (s.passbandHighHz) r.receiver.passbandHighHz = *s.passbandHighHz;
   r.receiver.carrierAudioHz = s.carrierAudioHz;
+  r.earthOrientationFile = s.earthOrientation;
 }
 
 bool isMoonName(std::string_view v) {
@@ -261,9 +263,10 @@ PassesCommand parsePassesCommand(std::span<const std::string> args,
       if (!step || (!v.empty() && *step < MIN_TRACK_STEP) || *step > MAX_TRACK_STEP)
         return usageError("--track " + inQuotes(v) + " is not a step of 0.1 to 86400 seconds");
       r.trackStep = *step;
-    } else if (o.name == "--plot") {
-      if (v.empty()) return usageError("--plot needs a file name");
-      r.plotFile = v;
+    } else if (o.name == "--plot" || o.name == "--earth-orientation") {
+      if (v.empty()) return usageError(std::string(o.name) + " needs a file name");
+      (o.name == "--plot" ? r.plotFile : r.earthOrientationFile) = v;
+      if (o.name == "--earth-orientation") given.earthOrientation = v;
     } else if (o.name == "--min-elevation") {
       const std::optional<double> e = passes::decimalNumber(v);
       if (!e || *e < -90 || *e > 90)

@@ -118,6 +118,11 @@ Options:
                            catalogue gives no size
   --min-signal DB          leave out rows whose signal is below DB
   --sort time|signal       the rows by time (default) or strongest first
+  --earth-orientation FILE
+                           the Earth's rotation (UT1-UTC) from an IERS file:
+                           finals2000A.all or finals.all (Bulletin A, with a
+                           year of predictions) or the EOP C04 series;
+                           default the built-in table, to 2023-09-16
   --no-station             ignore the station file
   --save-station           write the site and the other options given into
                            the station file, and do nothing else
@@ -181,6 +186,7 @@ command line overrides it:
   elements = ["~/tle/visual.txt"]
   min_elevation = 5
   model = "sgp4"
+  earth_orientation = "~/iers/finals2000A.all"
   [observer]
   name = "Brussels"
   latitude = 50.8

@@ -23,14 +23,19 @@ double julianDateOf(double unixSeconds) {
   return UNIX_EPOCH_JULIAN_DATE + unixSeconds / SECONDS_PER_DAY;
 }
 
-Vector3 earthFixedPosition(const Vector3& inertialPosition, double unixSeconds) {
-  const double theta = sgp4::greenwichSiderealAngle(julianDateOf(unixSeconds));
+double julianDateUt1Of(double unixSeconds, const EarthOrientation& earth) {
+  return julianDateOf(unixSeconds + ut1MinusUtc(earth, unixSeconds));
+}
+
+Vector3 earthFixedPosition(const Vector3& inertialPosition, double unixSeconds,
+                           const EarthOrientation& earth) {
+  const double theta = sgp4::greenwichSiderealAngle(julianDateUt1Of(unixSeconds, earth));
   return turned(inertialPosition, std::cos(theta), std::sin(theta));
 }
 
 EarthFixedState earthFixedState(const Vector3& inertialPosition, const Vector3& inertialVelocity,
-                                double unixSeconds) {
-  const double theta = sgp4::greenwichSiderealAngle(julianDateOf(unixSeconds));
+                                double unixSeconds, const EarthOrientation& earth) {
+  const double theta = sgp4::greenwichSiderealAngle(julianDateUt1Of(unixSeconds, earth));
   const double c = std::cos(theta), s = std::sin(theta);
   EarthFixedState state;
   state.position = turned(inertialPosition, c, s);

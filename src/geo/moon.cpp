@@ -26,8 +26,8 @@ double leapSeconds(double unixSeconds) {
   return delta;
 }
 
-Vector3 moonPosition(double unixSeconds, double leap) {
-  const double utDays = unixSeconds / SECONDS_PER_DAY;
+Vector3 moonPosition(double unixSeconds, double leap, const EarthOrientation& earth) {
+  const double utDays = (unixSeconds + ut1MinusUtc(earth, unixSeconds)) / SECONDS_PER_DAY;
   const double ttDays = (unixSeconds + leap + 32.184) / SECONDS_PER_DAY;
   double pv[2][3];
   eraMoon98(UNIX_EPOCH_JULIAN_DATE, ttDays, pv);
@@ -41,12 +41,12 @@ Vector3 moonPosition(double unixSeconds, double leap) {
 
 }  // namespace
 
-EarthFixedState moonEarthFixedState(double unixSeconds) {
+EarthFixedState moonEarthFixedState(double unixSeconds, const EarthOrientation& earth) {
   const double leap = leapSeconds(unixSeconds);
   EarthFixedState s;
-  s.position = moonPosition(unixSeconds, leap);
-  const Vector3 before = moonPosition(unixSeconds - HALF_STEP, leap);
-  const Vector3 after = moonPosition(unixSeconds + HALF_STEP, leap);
+  s.position = moonPosition(unixSeconds, leap, earth);
+  const Vector3 before = moonPosition(unixSeconds - HALF_STEP, leap, earth);
+  const Vector3 after = moonPosition(unixSeconds + HALF_STEP, leap, earth);
   s.velocity = (1 / (2 * HALF_STEP)) * (after - before);
   return s;
 }

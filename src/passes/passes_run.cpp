@@ -8,10 +8,11 @@
 
 #include "geo/calendar.h"
 #include "geo/element_age.h"
+#include "passes/inputs/earth_orientation_input.h"
 #include "passes/inputs/element_sources.h"
 #include "passes/inputs/object_selection.h"
-#include "passes/inputs/satcat.h"
 #include "passes/inputs/regular_files.h"
+#include "passes/inputs/satcat.h"
 #include "passes/inputs/time_text.h"
 #include "passes/objects/transmitter.h"
 #include "passes/output/progress_bar.h"
@@ -112,6 +113,9 @@ Status runPasses(const PassesRequest& request, std::FILE* out, const NoteSink& n
   if (!request.plotFile.empty())
     if (const Result<std::string> target = plotTargetOf(request.plotFile); !target)
       return Failure{target.message()};
+  const Result<std::shared_ptr<const EarthOrientation>> earth =
+      earthOrientationFor(request.earthOrientationFile);
+  if (!earth) return Failure{earth.message()};
   std::vector<std::string> names = request.elementFiles;
   if (names.empty() && !request.moonOnly) {
     const Result<std::vector<std::string>> found = defaultElementFiles(".");
@@ -139,6 +143,7 @@ Status runPasses(const PassesRequest& request, std::FILE* out, const NoteSink& n
   std::vector<TrackedObject> objects = selection.objects;
   SearchSetup setup =
       makeSearchSetup(request.transmitter, request.observer, request.minimumElevation);
+  setup.earth = *earth;
   if (!request.satcatFile.empty()) {
     const SatelliteSizes sizes = readSatelliteCatalogue(request.satcatFile);
     if (!sizes.error.empty()) return Failure{sizes.error};
@@ -219,6 +224,8 @@ Status runPasses(const PassesRequest& request, std::FILE* out, const NoteSink& n
       return Failure{"cannot write '" + printable(request.plotFile) + "': " + reason};
   }
   if (const std::string stale = staleNote(objects, request.start, end); !stale.empty()) note(stale);
+  if (const std::string outside = outsideTableNotice(**earth, request.start, end); !outside.empty())
+    note(outside);
   if (files.skipped > 0)
     note(std::to_string(files.skipped) + (files.skipped == 1 ? " element set" : " element sets") +
          " skipped (see the warnings above)");

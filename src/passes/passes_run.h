@@ -37,6 +37,7 @@ struct PassesRequest {
   std::string satcatFile;               // --satcat: the sizes of the objects; empty for none
   std::optional<double> minimumSignal;  // --min-signal: rows below it are dropped (dB)
   bool sortBySignal = false;            // --sort signal: the strongest first
+  std::string earthOrientationFile;     // an IERS file of UT1-UTC; empty: the built-in table
 };
 
 // Done when the run completed (with or without crossings); the reason when

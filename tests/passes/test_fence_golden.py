@@ -3,7 +3,12 @@ before transmitters other than the fence were known: one day of the sample
 file in every format (with the note on the set that cannot be propagated),
 the model of the program's own, and an empty run.
 
-The files in golden/ were written by the fence-only program. Rewrite them
+The files in golden/ were written by the fence-only program, and written
+again when the Earth came to be turned by UT1 (UT1-UTC was +0.2 s then:
+times moved by up to 0.3 s, ranges by 0.1 km, a few Doppler shifts by
+1 Hz), and once more when the Doppler of deep-space objects came to be
+the rate of their positions (SL-6 R/B(2), 26 days old, by 70 to 204 Hz).
+Rewrite them
 only on purpose: KORVEL_WRITE_GOLDEN=1 writes what the program prints now."""
 
 import os

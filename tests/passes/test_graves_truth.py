@@ -10,9 +10,9 @@ included, and the observer's elevation above 0, with the looks taken from
 skyfield's Earth-fixed positions of the object and the sites. Each change is
 refined by bisection. Every window must be one korvel finds with both edges within
 1 s, none missing and none extra; at korvel's peak the Doppler shift from
-skyfield's Earth-fixed velocity must agree within 20 Hz and the signal estimate must
-be the best of the window. korvel takes UTC for UT1, so skyfield is given
-the same (a fixed Delta T of 32.184 s plus the leap seconds of the day).
+the rate of skyfield's ranges must agree within 20 Hz and the signal estimate must
+be the best of the window. Both turn the Earth by UT1: skyfield by its own
+table of IERS values, korvel by its built-in one.
 """
 
 import concurrent.futures
@@ -138,11 +138,11 @@ class SkyfieldSearch:
         return self.tx.look(p)[2], self.obs.look(p)[2]
 
     def doppler(self, seconds):
-        """The bistatic shift from the range rates of skyfield's Earth-fixed velocity."""
-        p, v = self.sat.at(self.times([seconds])).frame_xyz_and_velocity(itrs)
-        p, v = p.km, v.km_per_s
-        rate = self.tx.range_rate(p, v)[0] + self.obs.range_rate(p, v)[0]
-        return -CARRIER_HZ * rate / C_KM_S
+        """The bistatic shift from the rate of skyfield's ranges over one second
+        (not its velocity, which SGP4's deep-space theory gives apart from the
+        rate of its own positions)."""
+        tx, obs = self.ranges([seconds - 0.5, seconds + 0.5])
+        return -CARRIER_HZ * (tx[1] - tx[0] + obs[1] - obs[0]) / C_KM_S
 
 
 def skyfield_windows(line1, line2, start):

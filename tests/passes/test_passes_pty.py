@@ -93,8 +93,10 @@ class ProgressBarTest(unittest.TestCase):
         self.assertGreater(len(bars), 0, raw[-2000:])
         # The bar was wiped: nothing of it on the screen, notes start at column 1.
         self.assertFalse(any("objects," in l for l in lines), lines)
-        for l in lines:
-            self.assertTrue(l.startswith(("korvel passes: ", "status ")), l)
+        for previous, l in zip([""] + lines, lines):
+            # A note longer than the terminal goes on in the next row.
+            wrapped = len(previous) >= COLUMNS - 1  # its last column may be a blank
+            self.assertTrue(wrapped or l.startswith(("korvel passes: ", "status ")), l)
 
 
 if __name__ == "__main__":

@@ -10,8 +10,8 @@ skyfield's range rates must agree within 20 Hz.
 
 The plane: the vertical plane through the transmitter (33.54 N 98.76 W on
 WGS-84) that holds the azimuths 91 and 271; its normal is the horizontal at
-azimuth 1. korvel takes UTC for UT1, so skyfield is given the same (a fixed
-Delta T of 32.184 s plus the leap seconds of the day).
+azimuth 1. Both turn the Earth by UT1: skyfield by its own table of IERS
+values, korvel by its built-in one.
 """
 
 import csv

@@ -1,5 +1,6 @@
 """What the tests against skyfield share: the epoch of a set, a satellite on
-a time scale that takes UTC for UT1 as korvel does, and a site's local axes."""
+skyfield's own time scale (its built-in UT1-UTC and leap seconds from the
+IERS), and a site's local axes."""
 
 import datetime
 import math
@@ -17,21 +18,20 @@ def epoch_of(line1):
     return start + datetime.timedelta(days=float(line1[20:32]) - 1)
 
 
-def satellite_from(line1, line2, start):
-    """The time scale and the satellite of a set, UT1 taken for UTC: a fixed
-    Delta T of 32.184 s plus the leap seconds of the day of `start`."""
-    builtin = load.timescale(builtin=True)
-    t = builtin.from_datetime(start)
-    utc_jd = 2440587.5 + start.timestamp() / 86400
-    leap = round((t.tai - utc_jd) * 86400)
-    ts = load.timescale(builtin=True, delta_t=32.184 + leap)
+def satellite_from(line1, line2, start=None):
+    """The time scale and the satellite of a set: UT1 from skyfield's own
+    table of the IERS values. (`start` is kept for the callers' sake.)"""
+    ts = load.timescale(builtin=True)
     return ts, EarthSatellite(line1, line2, None, ts)
 
 
 def times_after(ts, start, seconds):
-    """The moments `seconds` (one or many) after `start`, as an array."""
-    return ts.utc(start.year, start.month, start.day, start.hour, start.minute,
-                  start.second + np.atleast_1d(np.asarray(seconds, dtype=float)))
+    """The moments `seconds` (one or many) after `start`, as an array, the
+    seconds counted as korvel counts them: without the leap seconds, as
+    the system clock does (skyfield's own seconds would count them)."""
+    unix = start.timestamp() + np.atleast_1d(np.asarray(seconds, dtype=float))
+    days = np.floor(unix / 86400)
+    return ts.utc(1970, 1, 1 + days, 0, 0, unix - days * 86400)
 
 
 def site_frame(latitude, longitude):

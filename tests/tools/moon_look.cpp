@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
         siteFrameOf({std::atof(argv[i]), std::atof(argv[i + 1]), std::atof(argv[i + 2])}));
   double t = 0;
   while (std::scanf("%lf", &t) == 1) {
-    const EarthFixedState moon = moonEarthFixedState(t);
+    const EarthFixedState moon = moonEarthFixedState(t, *builtInEarthOrientation());
     for (const SiteFrame& s : sites) {
       const Look l = lookFrom(s, moon);
       std::printf("%.9f %.9f %.6f %.9f ", l.azimuth, l.elevation, l.range, l.rangeRate);

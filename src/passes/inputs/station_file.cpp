@@ -120,7 +120,7 @@ bool readTransmitter(const toml::table& t, StationSettings& s, NameSet& names,
 bool readTop(const toml::table& top, StationSettings& s, std::optional<Problem>& problem) {
   TableReader r{top, "the top level", problem};
   if (!r.onlyKeys({"observer", "default_transmitter", "elements", "min_elevation", "model",
-                   "transmitter", "receiver", "beam_steps"}))
+                   "transmitter", "receiver", "beam_steps", "earth_orientation"}))
     return false;
   if (const toml::node* n = top.get("observer")) {
     if (!n->is_table()) return r.fail(lineOf(n->source()), "'observer' is not a table");
@@ -155,6 +155,12 @@ bool readTop(const toml::table& top, StationSettings& s, std::optional<Problem>&
     if (*model != "sgp4" && *model != "korvel")
       return r.fail(lineOf(top.get("model")->source()), "'model' is not \"sgp4\" or \"korvel\"");
     s.model = *model == "sgp4" ? ModelKind::Sgp4 : ModelKind::Korvel;
+  }
+  if (const auto file = r.text("earth_orientation", false)) {
+    if (file->empty())
+      return r.fail(lineOf(top.get("earth_orientation")->source()),
+                    "'earth_orientation' is not a file name");
+    s.earthOrientation = *file;
   }
   if (const toml::node* n = top.get("elements")) {
     const toml::array* list = n->as_array();

@@ -24,6 +24,7 @@ struct StationSettings {
   std::vector<std::string> elementFiles;   // empty: none named
   std::optional<double> minimumElevation;  // degrees
   std::optional<ModelKind> model;
+  std::string earthOrientation;           // an IERS file of UT1-UTC; empty: none named
   std::vector<Transmitter> transmitters;  // the user's own
   std::vector<StepsSetting> beamSteps;    // changes to transmitters' beam steps
   // The receiver, each value where the file gives it.

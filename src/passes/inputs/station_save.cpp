@@ -58,6 +58,7 @@ void applyChanges(const StationChanges& c, StationSettings& s) {
   if (c.mode) s.mode = c.mode;
   if (c.passbandLowHz) s.passbandLowHz = c.passbandLowHz;
   if (c.passbandHighHz) s.passbandHighHz = c.passbandHighHz;
+  if (c.earthOrientation) s.earthOrientation = *c.earthOrientation;
 }
 
 Status saveStationChanges(const std::string& path, const StationChanges& changes,

@@ -22,6 +22,7 @@ struct StationChanges {
   std::optional<double> dialHz;
   std::optional<Sideband> mode;
   std::optional<double> passbandLowHz, passbandHighHz;
+  std::optional<std::string> earthOrientation;
 };
 
 void applyChanges(const StationChanges& changes, StationSettings& settings);

@@ -78,6 +78,8 @@ std::string stationText(const StationSettings& s) {
   }
   if (s.minimumElevation) text += "min_elevation = " + number(*s.minimumElevation) + "\n";
   if (s.model) text += std::string("model = \"") + modelName(*s.model) + "\"\n";
+  if (!s.earthOrientation.empty())
+    text += "earth_orientation = " + quotedText(s.earthOrientation) + "\n";
   if (s.observer) {
     text += "\n[observer]\n";
     if (!s.observerName.empty()) text += "name = " + quotedText(s.observerName) + "\n";

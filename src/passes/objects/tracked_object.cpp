@@ -43,17 +43,19 @@ double dayOfEpochYear(const ElementSet& set, double unixSeconds) {
   return (unixSeconds - yearStart) / SECONDS_PER_DAY + 1;
 }
 
-std::optional<Vector3> korvelPosition(const ElementSet& set, double unixSeconds) {
+std::optional<Vector3> korvelPosition(const ElementSet& set, double unixSeconds,
+                                      const EarthOrientation& earth) {
   const std::optional<InertialPosition> p =
       propagateSatellite(set, dayOfEpochYear(set, unixSeconds));
   if (!p) return std::nullopt;
-  return earthFixedPosition({p->x, p->y, p->z}, unixSeconds);
+  return earthFixedPosition({p->x, p->y, p->z}, unixSeconds, earth);
 }
 
-ObjectState korvelState(const ElementSet& set, double unixSeconds) {
-  const std::optional<Vector3> here = korvelPosition(set, unixSeconds);
-  const std::optional<Vector3> before = korvelPosition(set, unixSeconds - VELOCITY_HALF_STEP);
-  const std::optional<Vector3> after = korvelPosition(set, unixSeconds + VELOCITY_HALF_STEP);
+ObjectState korvelState(const ElementSet& set, double unixSeconds, const EarthOrientation& earth) {
+  const std::optional<Vector3> here = korvelPosition(set, unixSeconds, earth);
+  const std::optional<Vector3> before =
+      korvelPosition(set, unixSeconds - VELOCITY_HALF_STEP, earth);
+  const std::optional<Vector3> after = korvelPosition(set, unixSeconds + VELOCITY_HALF_STEP, earth);
   if (!here || !before || !after) return {StateStatus::Failed, {}};
   if (norm(*here) < sgp4::EARTH_RADIUS_KM) return {StateStatus::Decayed, {}};
   ObjectState s;
@@ -62,13 +64,32 @@ ObjectState korvelState(const ElementSet& set, double unixSeconds) {
   return s;
 }
 
+// Half the interval over which a deep-space object's velocity is taken from
+// its positions: short against the curvature of its orbit (an error of a
+// few micrometres per second), long against their rounding.
+constexpr double DEEP_SPACE_HALF_STEP = 0.5;  // seconds
+
+sgp4::PropagationResult propagated(const sgp4::Model& model, double minutes,
+                                   sgp4::ResonanceCache* cache) {
+  return cache ? sgp4::propagate(model, minutes, *cache) : sgp4::propagate(model, minutes);
+}
+
 ObjectState sgp4State(const sgp4::Model& model, double minutes, double unixSeconds,
-                      sgp4::ResonanceCache* cache) {
-  const sgp4::PropagationResult r =
-      cache ? sgp4::propagate(model, minutes, *cache) : sgp4::propagate(model, minutes);
+                      const EarthOrientation& earth, sgp4::ResonanceCache* cache,
+                      Velocity velocityFrom) {
+  const sgp4::PropagationResult r = propagated(model, minutes, cache);
   if (r.status == sgp4::Status::Decayed) return {StateStatus::Decayed, {}};
   if (r.status != sgp4::Status::Ok) return {StateStatus::Failed, {}};
-  return {StateStatus::Ok, earthFixedState(r.state.position, r.state.velocity, unixSeconds)};
+  Vector3 velocity = r.state.velocity;
+  // The rate of the positions, where it is asked for (see Velocity).
+  if (velocityFrom == Velocity::PositionsRate && sgp4::isDeepSpace(model)) {
+    const double h = DEEP_SPACE_HALF_STEP / 60;
+    const sgp4::PropagationResult before = propagated(model, minutes - h, cache);
+    const sgp4::PropagationResult after = propagated(model, minutes + h, cache);
+    if (before.status == sgp4::Status::Ok && after.status == sgp4::Status::Ok)
+      velocity = (1 / (2 * DEEP_SPACE_HALF_STEP)) * (after.state.position - before.state.position);
+  }
+  return {StateStatus::Ok, earthFixedState(r.state.position, velocity, unixSeconds, earth)};
 }
 
 }  // namespace
@@ -148,18 +169,28 @@ MadeObject objectOfTwoLine(const sgp4::TwoLineElements& set, ModelKind model) {
   return {std::move(o), {}};
 }
 
+namespace {
+
+ObjectState stateWith(const TrackedObject& object, double unixSeconds,
+                      const EarthOrientation& earth, sgp4::ResonanceCache* cache,
+                      Velocity velocityFrom = Velocity::PositionsRate) {
+  if (object.model == ModelKind::Moon)
+    return {StateStatus::Ok, moonEarthFixedState(unixSeconds, earth)};
+  if (object.model == ModelKind::Korvel) return korvelState(object.elements, unixSeconds, earth);
+  return sgp4State(object.sgp4Model, (unixSeconds - object.epoch) / 60, unixSeconds, earth, cache,
+                   velocityFrom);
+}
+
+}  // namespace
+
 ObjectState objectStateAt(const TrackedObject& object, double unixSeconds) {
-  if (object.model == ModelKind::Moon) return {StateStatus::Ok, moonEarthFixedState(unixSeconds)};
-  if (object.model == ModelKind::Korvel) return korvelState(object.elements, unixSeconds);
-  return sgp4State(object.sgp4Model, (unixSeconds - object.epoch) / 60, unixSeconds, nullptr);
+  return stateWith(object, unixSeconds, *builtInEarthOrientation(), nullptr);
 }
 
 ObjectState objectStateAt(const TrackedObject& object, double unixSeconds,
-                          PropagationScratch& scratch) {
-  if (object.model == ModelKind::Moon) return {StateStatus::Ok, moonEarthFixedState(unixSeconds)};
-  if (object.model == ModelKind::Korvel) return korvelState(object.elements, unixSeconds);
-  return sgp4State(object.sgp4Model, (unixSeconds - object.epoch) / 60, unixSeconds,
-                   &scratch.resonance);
+                          const EarthOrientation& earth, PropagationScratch& scratch,
+                          Velocity velocityFrom) {
+  return stateWith(object, unixSeconds, earth, &scratch.resonance, velocityFrom);
 }
 
 }  // namespace korvel::passes

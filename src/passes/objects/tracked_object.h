@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "geo/earth_orientation.h"
 #include "geo/geodesy.h"
 #include "orbit/element_set.h"
 #include "sgp4/sgp4.h"
@@ -62,7 +63,8 @@ struct ObjectState {
   EarthFixedState state;  // when Ok
 };
 
-// The state at a moment (UTC seconds from 1970). Pure: safe from any thread.
+// The state at a moment (UTC seconds from 1970), the Earth turned by the
+// built-in Earth orientation table. Pure: safe from any thread.
 ObjectState objectStateAt(const TrackedObject& object, double unixSeconds);
 
 // What one search of one object keeps between its calls of the model, so
@@ -71,7 +73,18 @@ ObjectState objectStateAt(const TrackedObject& object, double unixSeconds);
 struct PropagationScratch {
   sgp4::ResonanceCache resonance;
 };
+
+// Where a deep-space object's velocity comes from. The deep-space theory's
+// own velocity is not the rate of its positions (they part by metres per
+// second near the epoch, far more for old sets); the echo's Doppler is that
+// of the positions, whose events are printed, so the rate is what is
+// reported. The search for the events steers by the cheaper model velocity.
+enum class Velocity {
+  PositionsRate,  // two more propagations for a deep-space object
+  Model,
+};
 ObjectState objectStateAt(const TrackedObject& object, double unixSeconds,
-                          PropagationScratch& scratch);
+                          const EarthOrientation& earth, PropagationScratch& scratch,
+                          Velocity velocityFrom = Velocity::PositionsRate);
 
 }  // namespace korvel::passes

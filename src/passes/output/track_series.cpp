@@ -49,7 +49,7 @@ std::vector<TrackPoint> windowTrack(const TrackedObject& object, const SearchSet
   PropagationScratch scratch;
   for (std::size_t k = from; k < to; ++k) {
     const double t = trackTime(window.start, window.end, step, k);
-    const ObjectState s = objectStateAt(object, t, scratch);
+    const ObjectState s = objectStateAt(object, t, *setup.earth, scratch);
     if (s.status != StateStatus::Ok) continue;
     points.push_back({t, window.object, beamMoment(setup, object, s.state, t)});
   }

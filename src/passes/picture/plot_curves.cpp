@@ -52,7 +52,7 @@ void addWindows(DopplerPlot& plot, const std::vector<IlluminationWindow>& window
     std::sort(times.begin(), times.end());
     PropagationScratch scratch;
     for (const double t : times) {
-      const ObjectState s = objectStateAt(object, t, scratch);
+      const ObjectState s = objectStateAt(object, t, *setup.earth, scratch);
       if (s.status != StateStatus::Ok) continue;
       const BeamMoment m = beamMoment(setup, object, s.state, t);
       PlotPoint p = pointOf(t, m);

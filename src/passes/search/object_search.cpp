@@ -18,25 +18,30 @@ constexpr double PIECE_TURN = 0.5;        // degrees
 constexpr double MIN_AZIMUTH_STEP = 0.5;  // seconds
 constexpr double MAX_AZIMUTH_STEP = 600;  // seconds
 
-void searchPlane(const StateFunction& stateAt, const TrackedObject& object, std::size_t index,
-                 const SearchSetup& setup, double start, double end, ObjectSearch& search) {
+// `stateAt` finds the events, `reported` gives the states printed of them.
+void searchPlane(const StateFunction& stateAt, const StateFunction& reported,
+                 const TrackedObject& object, std::size_t index, const SearchSetup& setup,
+                 double start, double end, ObjectSearch& search) {
   const PlaneSearch plane =
       findPlaneCrossings(stateAt, setup.transmitterFrame, setup.transmitter.plane, start, end);
   search.end = plane.end;
   search.endTime = plane.endTime;
   search.searchedTo = plane.end == ObjectSearchEnd::WindowEnd ? end : plane.endTime;
   for (const PlaneCrossing& c : plane.crossings) {
-    const Look observer = lookFrom(setup.observerFrame, c.state);
+    const ObjectState s = reported(c.time);
+    if (s.status != StateStatus::Ok) continue;
+    const Look observer = lookFrom(setup.observerFrame, s.state);
     if (!(observer.elevation > setup.minimumElevation)) continue;
     PassCrossing p;
     p.time = c.time;
     p.object = index;
     p.beam = c.beam;
     p.fromTransmitter = c.fromTransmitter;
+    p.fromTransmitter.rangeRate = lookFrom(setup.transmitterFrame, s.state).rangeRate;
     p.fromObserver = observer;
     p.signalDb = signalEstimate(setup, object, c.fromTransmitter.range, observer.range);
     p.dopplerHz = std::lround(bistaticDoppler(setup.transmitter.frequencyHz,
-                                              c.fromTransmitter.rangeRate, observer.rangeRate));
+                                              p.fromTransmitter.rangeRate, observer.rangeRate));
     search.crossings.push_back(p);
   }
 }
@@ -87,9 +92,9 @@ double windowLitSeconds(const StateFunction& stateAt, const SearchSetup& setup,
   return litSeconds(steps, times, azimuths, start, end);
 }
 
-void searchSector(const StateFunction& stateAt, const TrackedObject& object, std::size_t index,
-                  const SearchSetup& setup, double start, double end, double limit,
-                  ObjectSearch& search) {
+void searchSector(const StateFunction& stateAt, const StateFunction& reported,
+                  const TrackedObject& object, std::size_t index, const SearchSetup& setup,
+                  double start, double end, double limit, ObjectSearch& search) {
   const SectorScene scene{setup.transmitterFrame, setup.transmitter.sector, setup.observerFrame,
                           setup.minimumElevation};
   const SectorSearch sector = findSectorWindows(stateAt, scene, start, end, limit);
@@ -99,10 +104,10 @@ void searchSector(const StateFunction& stateAt, const TrackedObject& object, std
   for (const SectorWindow& w : sector.windows) {
     const std::optional<double> peak =
         windowPeak(stateAt, setup.transmitterFrame, setup.observerFrame, w.start, w.end);
-    const ObjectState first = stateAt(w.start);
-    const ObjectState last = stateAt(w.end);
+    const ObjectState first = reported(w.start);
+    const ObjectState last = reported(w.end);
     if (!peak) continue;
-    const ObjectState top = stateAt(*peak);
+    const ObjectState top = reported(*peak);
     if (first.status != StateStatus::Ok || last.status != StateStatus::Ok ||
         top.status != StateStatus::Ok)
       continue;
@@ -175,14 +180,17 @@ BeamMoment beamMoment(const SearchSetup& setup, const EarthFixedState& state) {
 ObjectSearch searchObject(const TrackedObject& object, std::size_t index, const SearchSetup& setup,
                           double start, double end, double limit) {
   PropagationScratch scratch;
-  const StateFunction stateAt = [&object, &scratch](double t) {
-    return objectStateAt(object, t, scratch);
+  const StateFunction stateAt = [&object, &setup, &scratch](double t) {
+    return objectStateAt(object, t, *setup.earth, scratch, Velocity::Model);
+  };
+  const StateFunction reported = [&object, &setup, &scratch](double t) {
+    return objectStateAt(object, t, *setup.earth, scratch);
   };
   ObjectSearch search;
   if (setup.transmitter.kind == GeometryKind::Plane) {
-    searchPlane(stateAt, object, index, setup, start, end, search);
+    searchPlane(stateAt, reported, object, index, setup, start, end, search);
   } else {
-    searchSector(stateAt, object, index, setup, start, end, limit, search);
+    searchSector(stateAt, reported, object, index, setup, start, end, limit, search);
   }
   return search;
 }

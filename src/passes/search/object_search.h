@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -32,6 +33,8 @@ struct SearchSetup {
   // 0.022 m^2. The Moon always has its own cross-section.
   bool radarEquation = false;
   double defaultCrossSection = DEFAULT_CROSS_SECTION;  // m^2
+  // How the Earth turns: UT1-UTC and the leap seconds.
+  std::shared_ptr<const EarthOrientation> earth = builtInEarthOrientation();
 };
 
 SearchSetup makeSearchSetup(const Transmitter& transmitter, const GeodeticSite& observer,

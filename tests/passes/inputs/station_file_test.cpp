@@ -14,6 +14,7 @@ const char* const GOOD = R"(default_transmitter = "dijon"
 elements = ["~/tle/visual.txt", "extra.txt"]
 min_elevation = 5
 model = "sgp4"
+earth_orientation = "~/iers/finals2000A.all"
 
 [observer]
 name = "Brussels"
@@ -56,6 +57,7 @@ TEST(StationFile, AWellFormedFileGivesEverySetting) {
   EXPECT_EQ(s.elementFiles, (std::vector<std::string>{"~/tle/visual.txt", "extra.txt"}));
   EXPECT_EQ(s.minimumElevation, 5);
   EXPECT_EQ(s.model, ModelKind::Sgp4);
+  EXPECT_EQ(s.earthOrientation, "~/iers/finals2000A.all");
   ASSERT_EQ(s.transmitters.size(), 2U);
   const Transmitter& sector = s.transmitters[0];
   EXPECT_EQ(sector.kind, GeometryKind::Sector);
@@ -80,6 +82,7 @@ TEST(StationFile, TheTextWrittenReadsBackTheSame) {
   EXPECT_EQ(stationText(**again), stationText(s));
   EXPECT_EQ((*again)->observerName, "Brussels");
   EXPECT_EQ((*again)->transmitters.size(), 2U);
+  EXPECT_EQ((*again)->earthOrientation, "~/iers/finals2000A.all");
   // A name with quotes and a backslash survives.
   StationSettings odd;
   odd.observer = GeodeticSite{-33.9, 18.4, 0};
@@ -113,6 +116,9 @@ TEST(StationFile, EveryFaultIsOneLineWithTheFileTheLineAndTheKey) {
       {"default_transmitter = \"nowhere\"\n",
        "1: 'default_transmitter': 'nowhere' is not a known transmitter"},
       {"elements = \"visual.txt\"\n", "1: 'elements' is not a list of file names"},
+      {"earth_orientation = \"\"\n", "1: 'earth_orientation' is not a file name"},
+      {"earth_orientation = 3\n",
+       "1: 'earth_orientation' in the top level is not a text in quotes"},
       {"\n\n[[transmitter]]\nname = \"a\"\nlatitude = 1\nlongitude = 2\nkind = \"sector\"\n",
        "3: [[transmitter]] 'a' has no 'frequency_hz'"},
       {"[[transmitter]]\nname = \"a\"\nlatitude = 1\nlongitude = 2\nfrequency_hz = 1e8\n"
