@@ -1,5 +1,6 @@
 #include "cli/command_line.h"
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -108,6 +109,20 @@ int saveStation(const std::string& path, const PassesCommand& command) {
   return print("Saved the station in " + passes::printable(path) + "\n");
 }
 
+// The width of the terminal on standard output: COLUMNS when it holds a
+// number, else the terminal's own size, else 80; 0 when it is no terminal.
+std::size_t terminalWidth() {
+  if (::isatty(STDOUT_FILENO) == 0) return 0;
+  if (const char* columns = std::getenv("COLUMNS")) {
+    char* end = nullptr;
+    const long n = std::strtol(columns, &end, 10);
+    if (end != columns && *end == '\0' && n > 0 && n < 100000) return static_cast<std::size_t>(n);
+  }
+  winsize size{};
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
+  return 80;
+}
+
 // A usage error when the picture would go over a file the run reads: its
 // element files (those named, or the default here) or its station file.
 std::string outputClash(const passes::PassesRequest& r, const std::string& stationPath) {
@@ -130,6 +145,7 @@ passes::Status passesDefaultsFor(const StationChoice& choice, PassesDefaults& de
                                  passes::StationSettings& station, std::string& stationPath) {
   defaults.now = now();
   defaults.outputIsTerminal = ::isatty(STDOUT_FILENO) != 0;
+  defaults.terminalWidth = terminalWidth();
   defaults.cores = std::thread::hardware_concurrency();
   stationPath = passes::stationFilePath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
   if ((!choice.ignore || choice.save) && !stationPath.empty()) {

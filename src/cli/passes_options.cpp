@@ -6,6 +6,8 @@
 #include <optional>
 
 #include "cli/arguments.h"
+#include "cli/listener_options.h"
+#include "cli/receiver_values.h"
 #include "passes/inputs/site_text.h"
 #include "passes/inputs/time_text.h"
 #include "text/decimal_text.h"
@@ -18,7 +20,6 @@ namespace {
 constexpr double MAX_DAYS = 366;
 constexpr unsigned MAX_THREADS = 1024;
 
-constexpr double MIN_TRACK_STEP = 0.1;    // seconds
 constexpr double MAX_TRACK_STEP = 86400;  // seconds
 
 constexpr OptionRule PASSES_OPTIONS[] = {
@@ -47,12 +48,15 @@ constexpr OptionRule PASSES_OPTIONS[] = {
     {"--satcat", true},
     {"--min-signal", true},
     {"--sort", true},
+    {"--utc", false},
+    {"--time-down", false},
+    {"--wide", false},
 };
 
 // Options of one run, which the station file has no place for.
-constexpr std::array<std::string_view, 11> UNSAVED = {
+constexpr std::array<std::string_view, 12> UNSAVED = {
     "--sat",  "--from", "--days",   "--format",     "--threads", "--track",
-    "--plot", "--moon", "--satcat", "--min-signal", "--sort"};
+    "--plot", "--moon", "--satcat", "--min-signal", "--sort",    "--wide"};
 
 using passes::inQuotes;
 
@@ -68,6 +72,7 @@ void applyStation(const passes::StationSettings& s, passes::PassesRequest& r, bo
   if (s.observer) {
     r.observer = *s.observer;
     r.observerName = s.observerName;
+    r.observerLocator = s.observerLocator;
     haveSite = true;
   }
   if (s.transmitter)
@@ -81,28 +86,8 @@ void applyStation(const passes::StationSettings& s, passes::PassesRequest& r, bo
   if (s.passbandHighHz) r.receiver.passbandHighHz = *s.passbandHighHz;
   r.receiver.carrierAudioHz = s.carrierAudioHz;
   r.earthOrientationFile = s.earthOrientation;
-}
-
-bool isMoonName(std::string_view v) {
-  return v.size() == 4 && (v[0] | 32) == 'm' && (v[1] | 32) == 'o' && (v[2] | 32) == 'o' &&
-         (v[3] | 32) == 'n';
-}
-
-// "300-2700": two tones in Hz, the lower first.
-std::optional<std::pair<double, double>> passbandOf(std::string_view text) {
-  const std::size_t dash = text.find('-', 1);
-  if (dash == std::string_view::npos) return std::nullopt;
-  const std::optional<double> low = passes::decimalNumber(text.substr(0, dash));
-  const std::optional<double> high = passes::decimalNumber(text.substr(dash + 1));
-  if (!low || !high || *low < 0 || !(*high > *low) || *high > 1e6) return std::nullopt;
-  return std::pair{*low, *high};
-}
-
-// The track's step when none is given: a tenth of the dwell of the beam
-// steps, on a tenth of a second (the rows' times are to a tenth), else 1 s.
-double defaultTrackStep(const passes::Transmitter& t) {
-  if (!t.steps) return 1;
-  return std::max(MIN_TRACK_STEP, std::round(t.steps->dwell) / 10);
+  r.utc = s.utc.value_or(false);
+  r.timeDown = s.timeDown.value_or(false);
 }
 
 }  // namespace
@@ -137,6 +122,7 @@ PassesCommand parsePassesCommand(std::span<const std::string> args,
   // What the command line gives, for --save-station.
   passes::StationChanges given;
   bool elementsGiven = false, saving = false, moonNamed = false;
+  ListenerOptions listener;
 
   for (const ParsedOption& o : parsed.options) {
     if (o.name == "--help" || o.name == "-h") {
@@ -155,13 +141,19 @@ PassesCommand parsePassesCommand(std::span<const std::string> args,
   }
   for (const ParsedOption& o : parsed.options) {
     const std::string& v = o.value;
+    if (std::string error; takeListenerOption(o, r, given, listener, error)) {
+      if (!error.empty()) return usageError(error);
+      continue;
+    }
     if (o.name == "--site") {
       const passes::ParsedSite site = passes::parseSite(v);
       if (!site.site) return usageError("--site " + inQuotes(v) + ": " + site.problem);
       r.observer = *site.site;
       r.observerName.clear();
+      r.observerLocator = site.locator;
       haveSite = true;
       given.observer = *site.site;
+      given.observerLocator = site.locator;
     } else if (o.name == "--elements") {
       if (v.empty()) return usageError("--elements needs a file name");
       // Files named here take the place of the station's.
@@ -263,10 +255,10 @@ PassesCommand parsePassesCommand(std::span<const std::string> args,
       if (!step || (!v.empty() && *step < MIN_TRACK_STEP) || *step > MAX_TRACK_STEP)
         return usageError("--track " + inQuotes(v) + " is not a step of 0.1 to 86400 seconds");
       r.trackStep = *step;
-    } else if (o.name == "--plot" || o.name == "--earth-orientation") {
-      if (v.empty()) return usageError(std::string(o.name) + " needs a file name");
-      (o.name == "--plot" ? r.plotFile : r.earthOrientationFile) = v;
-      if (o.name == "--earth-orientation") given.earthOrientation = v;
+    } else if (o.name == "--earth-orientation") {
+      if (v.empty()) return usageError("--earth-orientation needs a file name");
+      r.earthOrientationFile = v;
+      given.earthOrientation = v;
     } else if (o.name == "--min-elevation") {
       const std::optional<double> e = passes::decimalNumber(v);
       if (!e || *e < -90 || *e > 90)
@@ -294,6 +286,10 @@ PassesCommand parsePassesCommand(std::span<const std::string> args,
   // --track without a step (0 here) takes the default of the transmitter.
   if (r.trackStep && *r.trackStep == 0) r.trackStep = defaultTrackStep(r.transmitter);
   r.moonOnly = moonNamed && r.satellites.empty();
+  if (const std::string error =
+          finishListenerOptions(r, listener, defaults.terminalWidth, defaults.outputIsTerminal);
+      !error.empty())
+    return usageError(error);
   return command;
 }
 

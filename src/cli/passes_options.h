@@ -22,6 +22,7 @@ struct PassesDefaults {
   // name (null: none).
   const passes::StationSettings* station = nullptr;
   const passes::StationSettings* stationOnDisk = nullptr;
+  std::size_t terminalWidth = 0;  // the terminal's columns; 0 when not a terminal
 };
 
 struct PassesCommand {

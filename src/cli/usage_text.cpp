@@ -76,14 +76,18 @@ when its elevation from your site is above --min-elevation.
 Options:
   --site LAT,LON[,HEIGHT]  your site in degrees, north and east positive, or
                            with hemisphere letters (39N,76.5W); the height
-                           above the WGS-84 ellipsoid in metres (default 0)
+                           above the WGS-84 ellipsoid in metres (default 0);
+                           or a Maidenhead locator of 4, 6, 8 or 10
+                           characters, the centre of its square (JN18du,120)
   --elements FILE          an element file: two-line sets (with or without
                            name lines) or OMM as CSV, JSON, XML or KVN
                            (repeatable); default VISUAL.TXT here, in any
                            case, else the sets of KORVEL.ORB
   --sat ID                 a catalogue number (115544 or its Alpha-5 form
-                           B5544) or a name (repeatable); default every set
-                           read
+                           B5544), an international designator (1998-067A)
+                           or a name ignoring case and blanks, whole or the
+                           start of a word (ISS, zarya); repeatable; default
+                           every set read
   --from TIME              now (default), or an ISO 8601 time:
                            2008-09-20T12:00:00Z, 2008-09-20T08:00:00-04:00,
                            or a local time without an offset (TZ)
@@ -103,7 +107,16 @@ Options:
                            of every window every STEP seconds (default 1,
                            at least 0.1); a fence crossing gives its moment
   --plot FILE.png          also draw the run as a picture to hold beside a
-                           waterfall: Doppler offset across, UTC downwards
+                           waterfall: Doppler offset across, the newest time
+                           at the top; past 12 hours FILE-1.png, FILE-2.png,
+                           ...; - writes it to standard output instead of
+                           the rows
+  --time-down              the picture's time runs downwards instead
+  --utc                    times in UTC in the table, the track and the
+                           picture (default the local time zone)
+  --wide                   on a terminal, every column of the table (by
+                           default it fits the width, COLUMNS or the
+                           terminal's, with the date on a line of its own)
   --moon                   also the Moon (catalogue MOON); --sat MOON alone
                            for the Moon without element sets
   --dial HZ                the receiver's dial: each row gains the tone of
@@ -186,10 +199,12 @@ command line overrides it:
   elements = ["~/tle/visual.txt"]
   min_elevation = 5
   model = "sgp4"
+  utc = true                 (--utc)
+  time_down = false          (--time-down)
   earth_orientation = "~/iers/finals2000A.all"
   [observer]
   name = "Brussels"
-  latitude = 50.8
+  latitude = 50.8            or locator = "JO20ft"
   longitude = 4.4
   height = 30
   [[transmitter]]            your own: kind "sector" with azimuth_from,
@@ -217,8 +232,9 @@ command line overrides it:
                              (or stepping = false: all lit at once)
 
 Exit status: 0 when the run completed (also without a crossing), 1 when a
-file cannot be read or written or the station file is wrong (one line names
-the file, the line and the key), 2 for a usage error.
+file cannot be read or written, the station file is wrong (one line names
+the file, the line and the key) or a --sat value names no set, 2 for a usage
+error.
 )";
 }
 

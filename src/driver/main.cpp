@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "cli/command_line.h"
+#include "cli/sample_directory.h"
 #include "driver/program.h"
 #include "textio/devices/terminal_tty.h"
 #include "textio/devices/terminal_view.h"
@@ -84,6 +85,9 @@ int main(int argc, char** argv) {
   window.reset();
   TerminalView::restoreTerminal();
   // The error once more where a shell user looks, below the restored screen.
-  if (failure) std::fprintf(stderr, "%s\n", runTimeErrorSummary(*failure).c_str());
+  // A missing element file in an empty directory: where the samples are.
+  if (failure)
+    std::fprintf(stderr, "%s%s\n", runTimeErrorSummary(*failure).c_str(),
+                 cli::missingSamplesHint(failure->text, failure->file).c_str());
   return status;
 }

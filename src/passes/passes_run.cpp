@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <span>
 
 #include "geo/calendar.h"
 #include "geo/element_age.h"
@@ -18,7 +19,9 @@
 #include "passes/output/progress_bar.h"
 #include "passes/output/run_rows.h"
 #include "passes/picture/doppler_plot.h"
+#include "passes/picture/picture_files.h"
 #include "passes/picture/plot_curves.h"
+#include "passes/picture/plot_layout.h"
 #include "passes/search/parallel_for.h"
 #include "passes/search/parallel_search.h"
 #include "text/decimal_text.h"
@@ -61,10 +64,16 @@ std::string staleNote(const std::vector<TrackedObject>& objects, double start, d
   if (stale == 0) return {};
   const auto sets = static_cast<std::size_t>(std::count_if(
       objects.begin(), objects.end(), [](const TrackedObject& o) { return !isMoon(o); }));
-  return std::to_string(stale) + " of " + std::to_string(sets) +
-         (sets == 1 ? " element set is" : " element sets are") +
+  const std::string which = stale == sets
+                                ? (sets == 1 ? "the 1 element set is"
+                                             : "all " + std::to_string(sets) + " element sets are")
+                                : std::to_string(stale) + " of the " + std::to_string(sets) +
+                                      (stale == 1 ? " element sets is" : " element sets are");
+  return which +
          " out of date for this time range (epoch over 14 days before it or over a day after it),"
-         " so their times are far off: fetch fresh elements";
+         " so " +
+         (stale == 1 ? "its" : "their") +
+         " times are far off: fetch fresh two-line elements, for example from celestrak.org";
 }
 
 // Each object's size from the catalogue, by its number.
@@ -110,9 +119,16 @@ Result<std::string> plotTargetOf(const std::string& plotFile) {
 }  // namespace
 
 Status runPasses(const PassesRequest& request, std::FILE* out, const NoteSink& note, int errFd) {
-  if (!request.plotFile.empty())
-    if (const Result<std::string> target = plotTargetOf(request.plotFile); !target)
-      return Failure{target.message()};
+  // Every file of the picture may be written, before any work.
+  if (!request.plotFile.empty() && request.plotFile != "-") {
+    PlotFrame frame;
+    frame.start = request.start;
+    frame.end = request.start + request.days * SECONDS_PER_DAY;
+    const std::size_t parts = plotParts(frame);
+    for (std::size_t part = 0; part < parts; ++part)
+      if (const auto target = plotTargetOf(pictureName(request.plotFile, part, parts)); !target)
+        return Failure{target.message()};
+  }
   const Result<std::shared_ptr<const EarthOrientation>> earth =
       earthOrientationFor(request.earthOrientationFile);
   if (!earth) return Failure{earth.message()};
@@ -155,21 +171,67 @@ Status runPasses(const PassesRequest& request, std::FILE* out, const NoteSink& n
   const Transmitter& transmitter = request.transmitter;
   const RowKind kind = rowKindOf(transmitter, request.trackStep);
   OutputStream stream = outputStreamFor(
-      request.format, objects, {request.observer, request.start, end, request.minimumElevation});
+      request.format, objects,
+      {request.observer, request.start, end, request.minimumElevation, request.observerLocator});
   stream.transmitter = transmitter.name;
   stream.observerName = request.observerName;
   stream.receiver = request.receiver;
-  if (Status w = written(out, rowsBeginText(kind, stream)); !w) return w;
-  std::optional<DopplerPlot> plot;
-  if (!request.plotFile.empty())
-    plot = dopplerPlotFor(setup, request.observer, request.observerName, request.start, end);
+  stream.utc = request.utc;
+  if (request.utc) stream.clock = utcZone();
+  stream.width = request.tableWidth;
+  // With the picture on standard output the rows are not written.
+  const bool rowsOut = request.plotFile != "-";
+  if (rowsOut)
+    if (Status w = written(out, rowsBeginText(kind, stream)); !w) return w;
+  std::optional<DopplerPicture> plot;
+  if (!request.plotFile.empty()) {
+    PlotFrame frame =
+        dopplerPlotFor(setup, request.observer, request.observerName, request.start, end);
+    frame.observer = (request.observerName.empty() ? "" : printable(request.observerName) + " ") +
+                     titleSiteText(stream.title);
+    frame.clock = stream.clock;
+    frame.timeDown = request.timeDown;
+    frame.oneFile = request.plotFile == "-";
+    plot.emplace(std::move(frame));
+  }
   if (plot && hasAudio(request.receiver)) {
     const Receiver& rx = request.receiver;
-    plot->passband = {*dopplerOfAudio(rx, transmitter.frequencyHz, rx.passbandLowHz),
-                      *dopplerOfAudio(rx, transmitter.frequencyHz, rx.passbandHighHz)};
+    plot->setPassband({*dopplerOfAudio(rx, transmitter.frequencyHz, rx.passbandLowHz),
+                       *dopplerOfAudio(rx, transmitter.frequencyHz, rx.passbandHighHz)});
   }
+  WindowCurves curves;
+  std::string plotFailure;
+  const auto sink = [&](std::size_t part, const PaletteImage& image) {
+    const std::string name = pictureName(request.plotFile, part, plot->parts());
+    std::string reason;
+    if (name == "-") {
+      std::string bytes;
+      if (!palettePngBytes(image, bytes)) {
+        reason = "cannot be encoded";
+      } else if (Status w = written(out, bytes); !w) {
+        plotFailure = w.message();
+        return false;
+      } else {
+        return true;
+      }
+    } else {
+      const Result<std::string> target = plotTargetOf(name);
+      if (!target) {
+        plotFailure = target.message();
+        return false;
+      }
+      if (writePalettePng(image, *target, &reason)) return true;
+    }
+    plotFailure = "cannot write '" + printable(name) + "': " + reason;
+    return false;
+  };
   // Sorted by signal, the rows wait for the end of the run.
   SearchResult held;
+  // A fitted table gives each day's date once, on a line of its own.
+  DateLines dateLines;
+  const auto rowsText = [&](const std::string& block) {
+    return stream.width > 0 && stream.format == OutputFormat::Table ? dateLines(block) : block;
+  };
 
   const std::size_t count = std::max<std::size_t>(objects.size(), 1);
   const double chunkDays = std::max(1.0, OBJECT_DAYS_PER_CHUNK / static_cast<double>(count));
@@ -190,8 +252,8 @@ Status runPasses(const PassesRequest& request, std::FILE* out, const NoteSink& n
         searchObjects(objects, state, setup, from, to, end, request.threads, progress, draw);
     if (request.minimumSignal) dropWeak(result, *request.minimumSignal);
     if (plot) {
-      addWindows(*plot, result.windows, objects, setup, request.threads);
-      addCrossings(*plot, result.crossings, objects);
+      if (!drawSearched(*plot, curves, result, objects, setup, request.threads, from, to, sink))
+        plot.reset();
     }
     if (request.sortBySignal) {
       hold(held, std::move(result));
@@ -205,7 +267,7 @@ Status runPasses(const PassesRequest& request, std::FILE* out, const NoteSink& n
     const PartRows part =
         writePartRows(kind, stream, result, objects, setup, request.trackStep.value_or(1), rows,
                       request.threads, [&](const std::string& block) {
-                        output = written(out, block);
+                        if (rowsOut) output = written(out, rowsText(block));
                         return output.ok();
                       });
     if (!part.written) return output;
@@ -215,14 +277,12 @@ Status runPasses(const PassesRequest& request, std::FILE* out, const NoteSink& n
   }
   hideProgress(bar);
 
-  if (Status w = written(out, rowsEndText(kind, stream, rows)); !w) return w;
-  if (plot) {
-    const Result<std::string> target = plotTargetOf(request.plotFile);
-    if (!target) return Failure{target.message()};
-    std::string reason;
-    if (!writePalettePng(drawDopplerPlot(*plot), *target, &reason))
-      return Failure{"cannot write '" + printable(request.plotFile) + "': " + reason};
-  }
+  if (rowsOut)
+    if (Status w = written(out, rowsEndText(kind, stream, rows)); !w) return w;
+  if (plot) curves.add(*plot, {}, objects, setup, request.threads, end);
+  if (plot && !plot->finishUpTo(end, sink)) plot.reset();
+  if (!plotFailure.empty()) return Failure{plotFailure};
+  if (plot && plot->parts() > 1) note(splitNote(*plot, request.plotFile));
   if (const std::string stale = staleNote(objects, request.start, end); !stale.empty()) note(stale);
   if (const std::string outside = outsideTableNotice(**earth, request.start, end); !outside.empty())
     note(outside);

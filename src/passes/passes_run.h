@@ -19,7 +19,8 @@ namespace korvel::passes {
 
 struct PassesRequest {
   GeodeticSite observer;
-  std::string observerName;  // for titles; may be empty
+  std::string observerName;     // for titles; may be empty
+  std::string observerLocator;  // the Maidenhead locator the site was given as; may be empty
   Transmitter transmitter = fenceTransmitter();
   std::vector<std::string> elementFiles;  // empty: the default of the current directory
   std::vector<std::string> satellites;    // --sat values; empty: every set
@@ -30,7 +31,7 @@ struct PassesRequest {
   unsigned threads = 1;
   double minimumElevation = 0;          // degrees
   std::optional<double> trackStep;      // --track: seconds between the rows of each window
-  std::string plotFile;                 // --plot: the picture to write; empty for none
+  std::string plotFile;                 // --plot: the picture ("-": standard output, no rows)
   Receiver receiver;                    // --dial, --mode, --passband
   bool moon = false;                    // --moon: the Moon among the objects
   bool moonOnly = false;                // --sat MOON alone: no element sets at all
@@ -38,6 +39,9 @@ struct PassesRequest {
   std::optional<double> minimumSignal;  // --min-signal: rows below it are dropped (dB)
   bool sortBySignal = false;            // --sort signal: the strongest first
   std::string earthOrientationFile;     // an IERS file of UT1-UTC; empty: the built-in table
+  bool utc = false;                     // --utc: tables and the picture in UTC, not local time
+  bool timeDown = false;                // --time-down: the picture's time runs downwards
+  std::size_t tableWidth = 0;           // a table fitted to a terminal this wide; 0: whole
 };
 
 // Done when the run completed (with or without crossings); the reason when

@@ -114,3 +114,66 @@ TEST(PassesOptions, UsageErrorsNameTheOptionAndTheValue) {
 
 }  // namespace
 }  // namespace korvel::cli
+
+namespace korvel::cli {
+namespace {
+
+// The listener's options: the clock, the picture's direction, the table's
+// width on a terminal, the picture's name, and a locator for the site.
+TEST(PassesOptions, ListenersOptions) {
+  PassesDefaults terminal = DEFAULTS;
+  terminal.outputIsTerminal = true;
+  terminal.terminalWidth = 80;
+  const passes::PassesRequest fitted = parse({"--site", "JN18du,120"}, terminal).request;
+  EXPECT_EQ(fitted.tableWidth, 80U);
+  EXPECT_EQ(fitted.observerLocator, "JN18du");
+  EXPECT_DOUBLE_EQ(fitted.observer.height, 120);
+  EXPECT_FALSE(fitted.utc);
+  EXPECT_FALSE(fitted.timeDown);
+  // --wide, a format other than the table, or a pipe: the whole table.
+  EXPECT_EQ(parse({"--site", "0,0", "--wide"}, terminal).request.tableWidth, 0U);
+  EXPECT_EQ(parse({"--site", "0,0", "--format", "csv"}, terminal).request.tableWidth, 0U);
+  EXPECT_EQ(parse({"--site", "0,0", "--format", "table"}).request.tableWidth, 0U);
+  const passes::PassesRequest r =
+      parse({"--site", "0,0", "--utc", "--time-down", "--plot", "a/b.PNG"}).request;
+  EXPECT_TRUE(r.utc);
+  EXPECT_TRUE(r.timeDown);
+  EXPECT_EQ(r.plotFile, "a/b.PNG");
+  EXPECT_EQ(parse({"--site", "0,0", "--plot", "-"}).request.plotFile, "-");
+  // The station's clock and direction, until the command line says otherwise.
+  passes::StationSettings station;
+  station.observer = passes::GeodeticSite{1, 2, 3};
+  station.observerLocator = "JJ00aa";
+  station.utc = true;
+  station.timeDown = true;
+  PassesDefaults withStation = DEFAULTS;
+  withStation.station = &station;
+  const passes::PassesRequest s = parse({}, withStation).request;
+  EXPECT_TRUE(s.utc);
+  EXPECT_TRUE(s.timeDown);
+  EXPECT_EQ(s.observerLocator, "JJ00aa");
+  EXPECT_EQ(parse({"--site", "0,0"}, withStation).request.observerLocator, "");
+
+  const struct {
+    std::vector<std::string> args;
+    bool terminal;
+    const char* error;
+  } refused[] = {
+      {{"--plot", "p.jpg"}, false, "--plot 'p.jpg' does not end in .png"},
+      {{"--plot", "png"}, false, "--plot 'png' does not end in .png"},
+      {{"--plot", "-"},
+       true,
+       "--plot - writes the picture to standard output, which is a terminal"},
+      {{"--utc=yes"}, false, ""},
+  };
+  for (const auto& c : refused) {
+    std::vector<std::string> args = {"--site", "0,0"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const PassesCommand command = parse(args, c.terminal ? terminal : DEFAULTS);
+    EXPECT_EQ(command.action, PassesCommand::Action::UsageError) << c.args[0];
+    EXPECT_EQ(command.error.rfind(c.error, 0), 0U) << command.error;
+  }
+}
+
+}  // namespace
+}  // namespace korvel::cli

@@ -10,6 +10,7 @@ quit) and an import of a lower-case visual.txt with the save. Every session
 must end with the status it should and the terminal settings as they were.
 """
 
+import gzip
 import os
 import shutil
 import subprocess
@@ -56,14 +57,17 @@ class InstalledFilesTest(unittest.TestCase):
 
     @unittest.skipUnless(shutil.which("man") and shutil.which("groff"), "man or groff missing")
     def test_manual_page_carries_the_version(self):
-        page = os.path.join(installed_korvel.prefix(), "share", "man", "man1", "korvel.1")
+        page = os.path.join(installed_korvel.prefix(), "share", "man", "man1", "korvel.1.gz")
         done = subprocess.run(["man", "-l", page], capture_output=True, text=True, timeout=60,
                               env=dict(os.environ, MANWIDTH="80", MANPAGER="cat", PAGER="cat",
                                        LANG="C.UTF-8"))
         self.assertEqual((done.returncode, done.stderr), (0, ""))
         self.assertIn("korvel %s" % os.environ["KORVEL_VERSION"], done.stdout)
         self.assertNotIn("@KORVEL_VERSION@", done.stdout)
-        done = subprocess.run(["groff", "-man", "-ww", "-z", page], capture_output=True,
+        # Installed compressed, as Debian keeps manual pages.
+        with gzip.open(page, "rt") as f:
+            source = f.read()
+        done = subprocess.run(["groff", "-man", "-ww", "-z"], input=source, capture_output=True,
                               text=True, timeout=60)
         self.assertEqual((done.returncode, done.stderr), (0, ""))
 
@@ -160,6 +164,44 @@ class FirstSessionTest(SessionCase):
             records = [r for r in report[1:] if r]
             self.assertGreater(len(records), 100)
             self.assertTrue(all(r.startswith(b'"ISS  ","') and r.count(b",") == 8 for r in records))
+
+
+class EmptyDirectoryTest(unittest.TestCase):
+    def test_the_first_start_says_where_the_samples_are(self):
+        # The installed program started where there is no element file: the
+        # screen as always, and the line on standard error names the samples
+        # and the command that copies them.
+        work = tempfile.mkdtemp(prefix="korvel-empty-")
+        try:
+            script = os.path.join(work, "run.sh")
+            with open(script, "w") as f:
+                f.write('#!/bin/sh\nexec "%s" 2>stderr.txt\n' % os.environ["KORVEL_BIN"])
+            os.chmod(script, 0o755)
+            import pexpect
+            child = pexpect.spawn(script, cwd=work, env=dict(os.environ, TERM="xterm", TZ="UTC"),
+                                  dimensions=(25, 80), timeout=60)
+            child.expect_exact(FIRST_PROMPT)
+            for _ in range(5):
+                child.send("\r")
+            child.expect_exact(MENU_PROMPT)
+            child.send("\r")
+            child.expect_exact("Hit any key to return to system")
+            child.send("x")
+            child.expect(pexpect.EOF)
+            child.wait()
+            self.assertEqual(child.exitstatus, 1)
+            with open(os.path.join(work, "stderr.txt")) as f:
+                err = f.read()
+            where = os.path.realpath(samples())
+            self.assertEqual(err, "korvel: File not found: KORVEL.ORB; the sample files are in %s, "
+                                  "copy them here with: cp %s/KORVEL.ORB %s/VISUAL.TXT .\n"
+                             % (where, where, where))
+            # The command does what it says.
+            subprocess.run("cp %s/KORVEL.ORB %s/VISUAL.TXT ." % (where, where), shell=True,
+                           cwd=work, check=True)
+            self.assertTrue(os.path.isfile(os.path.join(work, "KORVEL.ORB")))
+        finally:
+            shutil.rmtree(work, ignore_errors=True)
 
 
 if __name__ == "__main__":

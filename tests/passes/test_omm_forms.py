@@ -148,7 +148,8 @@ class OmmFormsTest(unittest.TestCase):
                     self.assertIn("no element set", err[-1])
             status, out, err = passes(SITE + ["--elements", mixed, "--sat", "99"])
             self.assertEqual((status, out), (1, ""))
-            self.assertEqual(err[-1], "korvel passes: no element set matches --sat '99'")
+            self.assertTrue(err[-1].startswith("korvel passes: no element set matches --sat '99'; "
+                                           "the nearest names: "), err[-1])
 
 
 if __name__ == "__main__":

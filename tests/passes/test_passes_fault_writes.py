@@ -19,7 +19,11 @@ from special_files import GRAVES, IS_ROOT, RUN, passes_within, reason_of, specia
 class WritesTest(unittest.TestCase):
     def test_the_picture_never_goes_over_a_special_file(self):
         with Scratch() as d:
-            made = special_files(d)
+            # Named as pictures are: a name that is not a PNG's is refused first.
+            made = {}
+            for kind, path in special_files(d).items():
+                os.rename(path, path + ".png")
+                made[kind] = path + ".png"
             for kind, path in made.items():
                 with self.subTest(kind=kind):
                     before = os.lstat(path)
@@ -62,14 +66,17 @@ class WritesTest(unittest.TestCase):
             os.makedirs(os.path.join(d.path, "korvel"))
             station = d.put("korvel/station.toml", "[observer]\nlatitude = 50\nlongitude = 4\n")
             window = ["--transmitter", "graves", "--from", "2006-06-26T00:00:00Z", "--days", "0.05"]
+            hard = os.path.join(d.path, "hard.png")
+            os.symlink(station, os.path.join(d.path, "station.png"))
             cases = [
-                (["--elements", elements, "--plot", elements],
-                 "--plot '%s' is the element file '%s' of this run" % (elements, elements)),
+                (["--elements", hard, "--plot", hard],
+                 "--plot '%s' is the element file '%s' of this run" % (hard, hard)),
                 (["--plot", "hard.png"],  # the default element file of the directory
                  "--plot 'hard.png' is the element file 'VISUAL.TXT' of this run"),
                 (["--elements", "VISUAL.TXT", "--plot", "soft.png"],
                  "--plot 'soft.png' is the element file 'VISUAL.TXT' of this run"),
-                (["--plot", station], "--plot '%s' is the station file '%s'" % (station, station)),
+                (["--plot", "station.png"],
+                 "--plot 'station.png' is the station file '%s'" % station),
             ]
             for args, error in cases:
                 with self.subTest(args=args):

@@ -142,14 +142,18 @@ class ElementFilesTest(unittest.TestCase):
         self.assertTrue(out.startswith(CSV_HEADER))
 
     def test_sets_out_of_date_for_the_time_range_are_counted(self):
-        stale = "element sets are out of date for this time range"
+        stale = " out of date for this time range"
         cases = [
             # The window of the sample sets of June 2006: the space station's
             # sets of 2013 and 2018 and the verification sets of other years.
-            (SAMPLE_WINDOW, [], "korvel passes: 8 of 24 " + stale),
+            (SAMPLE_WINDOW, [], "korvel passes: 8 of the 24 element sets are" + stale),
             # The same sets seven years on: all of them.
             (["--from", "2013-11-26T12:00:00Z", "--days", "1"], ["--sat", "00005", "--sat", "28057"],
-             "korvel passes: 2 of 2 " + stale),
+             "korvel passes: all 2 element sets are" + stale),
+            # One of two, and one alone: the verb and its pronoun agree.
+            (SAMPLE_WINDOW, ["--sat", "00005", "--sat", "28057"],
+             "korvel passes: 1 of the 2 element sets is" + stale),
+            (SAMPLE_WINDOW, ["--sat", "00005"], "korvel passes: the 1 element set is" + stale),
             # A set at its epoch: nothing.
             (SAMPLE_WINDOW, ["--sat", "28057"], None),
         ]
@@ -163,7 +167,10 @@ class ElementFilesTest(unittest.TestCase):
                 else:
                     self.assertEqual(len(notes), 1, err)
                     self.assertTrue(notes[0].startswith(note), notes[0])
-                    self.assertTrue(notes[0].endswith(": fetch fresh elements"), notes[0])
+                    self.assertIn(" so %s times are far off" % ("its" if " is " in note else "their"),
+                                  notes[0])
+                    self.assertTrue(notes[0].endswith(": fetch fresh two-line elements, for example "
+                                                      "from celestrak.org"), notes[0])
 
 
 class FailuresTest(unittest.TestCase):

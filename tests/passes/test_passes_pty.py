@@ -17,7 +17,8 @@ from passes_run import SAMPLE_WINDOW, SITE, ZONE, Scratch, korvel_bin, read_byte
 
 ROWS, COLUMNS = 60, 160
 TIMEOUT = 120
-ROW = re.compile(r"^2006-06-\d\d \d\d:\d\d:\d\d\.\d EDT +\d{5}  \S")
+# On a terminal the rows show the time of day; a date line starts each day.
+ROW = re.compile(r"^\d\d:\d\d:\d\d\.\d EDT +\d{5}  \S")
 
 
 def on_terminal(args, cwd=None, wrapper='"$0" "$@"; echo "status $?"'):

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <unordered_map>
 
+#include "passes/inputs/satellite_names.h"
 #include "passes/search/parallel_for.h"
 #include "sgp4/catalog_number.h"
 #include "text/printable_text.h"
@@ -34,6 +36,29 @@ std::string label(const ElementRecord& r) {
   return printable(r.name.empty() ? r.catalog : r.catalog + " " + r.name);
 }
 
+enum class SatMatch : std::uint8_t { None, Prefix, Exact };
+
+// How each record (rows) answers each --sat value (columns).
+std::vector<SatMatch> satMatches(const std::vector<ElementRecord>& records,
+                                 const std::vector<std::string>& wanted) {
+  std::vector<std::string> keys;
+  for (const std::string& w : wanted) keys.push_back(nameKey(w));
+  std::vector<SatMatch> levels(records.size() * wanted.size(), SatMatch::None);
+  for (std::size_t r = 0; r < records.size(); ++r) {
+    for (std::size_t i = 0; i < wanted.size(); ++i) {
+      SatMatch& m = levels[r * wanted.size() + i];
+      const NameMatch byName = nameMatch(keys[i], records[r].name);
+      if (byName == NameMatch::Whole || satelliteMatches(wanted[i], records[r]) ||
+          designatorMatches(wanted[i], records[r])) {
+        m = SatMatch::Exact;
+      } else if (byName == NameMatch::WordPrefix) {
+        m = SatMatch::Prefix;
+      }
+    }
+  }
+  return levels;
+}
+
 }  // namespace
 
 bool satelliteMatches(const std::string& wanted, const ElementRecord& record) {
@@ -48,23 +73,35 @@ Selection selectObjects(const std::vector<ElementRecord>& records,
                         double moment, unsigned threads) {
   Selection selection;
 
-  // The sets named, and the --sat values that name none.
+  // The sets named, and the --sat values that name none: a value takes
+  // the sets it names by number, designator or whole name, and only when
+  // there are none those whose name has a word it begins.
+  const std::vector<SatMatch> levels = satMatches(records, wanted);
+  std::vector<bool> exact(wanted.size(), false), used(wanted.size(), false);
+  for (std::size_t r = 0; r < records.size(); ++r)
+    for (std::size_t i = 0; i < wanted.size(); ++i)
+      if (levels[r * wanted.size() + i] == SatMatch::Exact) exact[i] = true;
   std::vector<const ElementRecord*> chosen;
-  std::vector<bool> used(wanted.size(), false);
-  for (const ElementRecord& r : records) {
+  for (std::size_t r = 0; r < records.size(); ++r) {
     bool take = wanted.empty();
     for (std::size_t i = 0; i < wanted.size(); ++i) {
-      if (satelliteMatches(wanted[i], r)) {
+      const SatMatch m = levels[r * wanted.size() + i];
+      if (m == SatMatch::Exact || (m == SatMatch::Prefix && !exact[i])) {
         take = true;
         used[i] = true;
       }
     }
-    if (take) chosen.push_back(&r);
+    if (take) chosen.push_back(&records[r]);
   }
-  for (std::size_t i = 0; i < wanted.size(); ++i)
-    if (!used[i]) {
-      selection.unmatched.push_back("no element set matches --sat '" + printable(wanted[i]) + "'");
-    }
+  for (std::size_t i = 0; i < wanted.size(); ++i) {
+    if (used[i]) continue;
+    std::string line = "no element set matches --sat '" + printable(wanted[i]) + "'";
+    const std::vector<std::string> near = nearestNames(wanted[i], records);
+    for (std::size_t k = 0; k < near.size(); ++k)
+      line += (k == 0 ? "; the nearest names: " : ", ") + near[k];
+    selection.unmatched.push_back(line);
+  }
+  if (!selection.unmatched.empty()) return selection;
 
   // One set per object: the one nearest the moment.
   std::vector<const ElementRecord*> best;
@@ -110,7 +147,9 @@ Selection selectObjects(const std::vector<ElementRecord>& records,
   objects.resize(kept);
   if (ownOnSgp4 > 0)
     selection.notes.push_back(std::to_string(ownOnSgp4) +
-                              " sets of KORVEL.ORB carry no drag term and run on --model korvel");
+                              (ownOnSgp4 == 1 ? " set of KORVEL.ORB carries no drag term and runs"
+                                              : " sets of KORVEL.ORB carry no drag term and run") +
+                              " on --model korvel");
   return selection;
 }
 

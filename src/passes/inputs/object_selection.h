@@ -20,10 +20,13 @@ bool satelliteMatches(const std::string& wanted, const ElementRecord& record);
 struct Selection {
   std::vector<TrackedObject> objects;  // in the order the files first give them
   std::vector<std::string> notes;      // one line each, for standard error
-  std::vector<std::string> unmatched;  // a line for each --sat value that names no set
+  std::vector<std::string> unmatched;  // a line for each --sat value that names no set (and
+                                       // then no objects), with the nearest names
 };
 
-// The sets the --sat values name (every set when there is none); of several
+// The sets the --sat values name (every set when there is none): by
+// catalogue number, international designator or whole name, else by the
+// beginning of a word of the name (see satellite_names.h); of several
 // sets of one object the one whose epoch lies nearest `moment` (the middle
 // of the window), the later in the files on a tie. Two-line sets run on
 // `model` (Sgp4 when empty), the program's own sets always on Korvel. The

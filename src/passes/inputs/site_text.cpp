@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "passes/inputs/maidenhead.h"
 #include "text/decimal_text.h"
 
 namespace korvel::passes {
@@ -60,11 +61,45 @@ std::optional<double> coordinate(std::string_view s, char positive, char negativ
   return sign * *value;
 }
 
+std::optional<double> heightOf(std::string_view h, std::string& problem) {
+  h = trimmed(h);
+  if (h.size() > 1 && (h.back() == 'm' || h.back() == 'M')) h = trimmed(h.substr(0, h.size() - 1));
+  const std::optional<double> metres = decimalNumber(h);
+  if (!metres || *metres < MIN_HEIGHT || *metres > MAX_HEIGHT) {
+    problem = "the height is not a number of metres from -1000 to 100000";
+    return std::nullopt;
+  }
+  return metres;
+}
+
+bool startsWithLetter(std::string_view s) {
+  return !s.empty() && std::isalpha(static_cast<unsigned char>(s.front()));
+}
+
 }  // namespace
 
 ParsedSite parseSite(std::string_view text) {
   ParsedSite parsed;
   const std::vector<std::string_view> parts = splitAtCommas(text);
+  // A locator, with or without a height.
+  const std::optional<LocatorPlace> place = locatorPlace(trimmed(parts[0]));
+  if (place || (parts.size() == 1 && startsWithLetter(trimmed(parts[0])))) {
+    if (!place || parts.size() > 2) {
+      parsed.problem =
+          "give LAT,LON or LAT,LON,HEIGHT, or a Maidenhead locator of 4, 6, 8 or 10 characters "
+          "such as JN18du (with ,HEIGHT if you like)";
+      return parsed;
+    }
+    double height = 0;
+    if (parts.size() == 2) {
+      const std::optional<double> metres = heightOf(parts[1], parsed.problem);
+      if (!metres) return parsed;
+      height = *metres;
+    }
+    parsed.site = GeodeticSite{place->latitude, place->longitude, height};
+    parsed.locator = place->text;
+    return parsed;
+  }
   if (parts.size() < 2 || parts.size() > 3) {
     parsed.problem = "give LAT,LON or LAT,LON,HEIGHT";
     return parsed;
@@ -75,14 +110,8 @@ ParsedSite parseSite(std::string_view text) {
   if (!longitude) return parsed;
   double height = 0;
   if (parts.size() == 3) {
-    std::string_view h = trimmed(parts[2]);
-    if (h.size() > 1 && (h.back() == 'm' || h.back() == 'M'))
-      h = trimmed(h.substr(0, h.size() - 1));
-    const std::optional<double> metres = decimalNumber(h);
-    if (!metres || *metres < MIN_HEIGHT || *metres > MAX_HEIGHT) {
-      parsed.problem = "the height is not a number of metres from -1000 to 100000";
-      return parsed;
-    }
+    const std::optional<double> metres = heightOf(parts[2], parsed.problem);
+    if (!metres) return parsed;
     height = *metres;
   }
   parsed.site = GeodeticSite{*latitude, *longitude, height};

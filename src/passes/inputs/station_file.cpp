@@ -5,6 +5,7 @@
 #include <cmath>
 #include <unordered_set>
 
+#include "passes/inputs/maidenhead.h"
 #include "passes/inputs/regular_files.h"
 #include "passes/inputs/station_table.h"
 #include "passes/inputs/toml_shape.h"
@@ -19,8 +20,27 @@ constexpr std::size_t STATION_FILE_LIMIT = 1024 * 1024;
 
 bool readObserver(const toml::table& t, StationSettings& s, std::optional<Problem>& problem) {
   TableReader r{t, "[observer]", problem};
-  if (!r.onlyKeys({"name", "latitude", "longitude", "height"})) return false;
+  if (!r.onlyKeys({"name", "latitude", "longitude", "height", "locator"})) return false;
   const auto name = r.text("name", false);
+  // A Maidenhead locator stands for the latitude and longitude.
+  if (const toml::node* n = r.node("locator")) {
+    for (const char* key : {"latitude", "longitude"})
+      if (const toml::node* other = r.node(key))
+        return r.fail(lineOf(other->source()),
+                      inQuotes(key) + " in [observer] goes with 'locator': give one or the other");
+    const auto text = r.text("locator", true);
+    const auto height = r.number("height", -1000, 100000, false);
+    if (problem) return false;
+    const std::optional<LocatorPlace> place = locatorPlace(*text);
+    if (!place)
+      return r.fail(lineOf(n->source()),
+                    "'locator' in [observer] is not a Maidenhead locator of 4, 6, 8 or 10 "
+                    "characters such as \"JN18du\"");
+    s.observerName = name.value_or("");
+    s.observerLocator = place->text;
+    s.observer = GeodeticSite{place->latitude, place->longitude, height.value_or(0)};
+    return true;
+  }
   const auto latitude = r.number("latitude", -90, 90, true);
   const auto longitude = r.number("longitude", -180, 360, true);
   const auto height = r.number("height", -1000, 100000, false);
@@ -120,8 +140,16 @@ bool readTransmitter(const toml::table& t, StationSettings& s, NameSet& names,
 bool readTop(const toml::table& top, StationSettings& s, std::optional<Problem>& problem) {
   TableReader r{top, "the top level", problem};
   if (!r.onlyKeys({"observer", "default_transmitter", "elements", "min_elevation", "model",
-                   "transmitter", "receiver", "beam_steps", "earth_orientation"}))
+                   "transmitter", "receiver", "beam_steps", "earth_orientation", "utc",
+                   "time_down"}))
     return false;
+  for (const auto& [key, flag] : {std::pair{"utc", &s.utc}, std::pair{"time_down", &s.timeDown}}) {
+    if (const toml::node* n = top.get(key)) {
+      if (!n->is_boolean())
+        return r.fail(lineOf(n->source()), inQuotes(key) + " is not true or false");
+      *flag = *n->value<bool>();
+    }
+  }
   if (const toml::node* n = top.get("observer")) {
     if (!n->is_table()) return r.fail(lineOf(n->source()), "'observer' is not a table");
     if (!readObserver(*n->as_table(), s, problem)) return false;

@@ -20,11 +20,14 @@ namespace korvel::passes {
 struct StationSettings {
   std::optional<GeodeticSite> observer;
   std::string observerName;                // may be empty
+  std::string observerLocator;             // when given as a Maidenhead locator; else empty
   std::optional<std::string> transmitter;  // the default transmitter's name
   std::vector<std::string> elementFiles;   // empty: none named
   std::optional<double> minimumElevation;  // degrees
   std::optional<ModelKind> model;
   std::string earthOrientation;           // an IERS file of UT1-UTC; empty: none named
+  std::optional<bool> utc;                // tables and pictures in UTC
+  std::optional<bool> timeDown;           // the picture's time runs downwards
   std::vector<Transmitter> transmitters;  // the user's own
   std::vector<StepsSetting> beamSteps;    // changes to transmitters' beam steps
   // The receiver, each value where the file gives it.

@@ -49,7 +49,10 @@ Status lockDirectory(const std::string& directory, double waitSeconds, Directory
 }  // namespace
 
 void applyChanges(const StationChanges& c, StationSettings& s) {
-  if (c.observer) s.observer = c.observer;
+  if (c.observer) {
+    s.observer = c.observer;
+    s.observerLocator = c.observerLocator;
+  }
   if (c.elementFiles) s.elementFiles = *c.elementFiles;
   if (c.transmitter) s.transmitter = c.transmitter;
   if (c.minimumElevation) s.minimumElevation = c.minimumElevation;
@@ -59,6 +62,8 @@ void applyChanges(const StationChanges& c, StationSettings& s) {
   if (c.passbandLowHz) s.passbandLowHz = c.passbandLowHz;
   if (c.passbandHighHz) s.passbandHighHz = c.passbandHighHz;
   if (c.earthOrientation) s.earthOrientation = *c.earthOrientation;
+  if (c.utc) s.utc = c.utc;
+  if (c.timeDown) s.timeDown = c.timeDown;
 }
 
 Status saveStationChanges(const std::string& path, const StationChanges& changes,

@@ -15,6 +15,7 @@ namespace korvel::passes {
 // What the command line gave; each field given replaces the file's.
 struct StationChanges {
   std::optional<GeodeticSite> observer;  // the site; the observer's name stays
+  std::string observerLocator;           // with `observer`: the locator it was given as, or ""
   std::optional<std::vector<std::string>> elementFiles;
   std::optional<std::string> transmitter;
   std::optional<double> minimumElevation;
@@ -23,6 +24,7 @@ struct StationChanges {
   std::optional<Sideband> mode;
   std::optional<double> passbandLowHz, passbandHighHz;
   std::optional<std::string> earthOrientation;
+  std::optional<bool> utc, timeDown;
 };
 
 void applyChanges(const StationChanges& changes, StationSettings& settings);

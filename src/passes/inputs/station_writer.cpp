@@ -1,12 +1,15 @@
 // The station file written back: what the user gave on the command line
 // over what the file held, replaced atomically.
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <filesystem>
 
 #include "passes/inputs/regular_files.h"
 #include "passes/inputs/station_file.h"
 #include "text/printable_text.h"
 #include "textio/files.h"
+#include "textio/run_time_error.h"
 
 namespace korvel::passes {
 
@@ -80,12 +83,18 @@ std::string stationText(const StationSettings& s) {
   if (s.model) text += std::string("model = \"") + modelName(*s.model) + "\"\n";
   if (!s.earthOrientation.empty())
     text += "earth_orientation = " + quotedText(s.earthOrientation) + "\n";
+  if (s.utc) text += std::string("utc = ") + (*s.utc ? "true" : "false") + "\n";
+  if (s.timeDown) text += std::string("time_down = ") + (*s.timeDown ? "true" : "false") + "\n";
   if (s.observer) {
     text += "\n[observer]\n";
     if (!s.observerName.empty()) text += "name = " + quotedText(s.observerName) + "\n";
-    text += "latitude = " + number(s.observer->latitude) +
-            "\nlongitude = " + number(s.observer->longitude) +
-            "\nheight = " + number(s.observer->height) + "\n";
+    if (s.observerLocator.empty()) {
+      text += "latitude = " + number(s.observer->latitude) +
+              "\nlongitude = " + number(s.observer->longitude) + "\n";
+    } else {
+      text += "locator = " + quotedText(s.observerLocator) + "\n";
+    }
+    text += "height = " + number(s.observer->height) + "\n";
   }
   text += receiverText(s);
   for (const Transmitter& t : s.transmitters) text += transmitterText(t);

@@ -241,6 +241,14 @@ LocalZone localZoneOver(double start, double end) {
   return zone;
 }
 
+LocalZone utcZone() {
+  LocalZone zone;
+  zone.start = -(std::int64_t{1} << 50);
+  zone.end = std::int64_t{1} << 50;
+  zone.spans.push_back({zone.start, 0, "UTC"});
+  return zone;
+}
+
 std::string localText(double unixSeconds, const LocalZone& zone) {
   const Tenths t = tenthsOf(unixSeconds);
   const ZoneSpan* span = spanOf(zone, t.seconds);
@@ -254,6 +262,12 @@ LocalTableTime localTableTime(double unixSeconds, const LocalZone& zone) {
   const ZoneSpan* span = spanOf(zone, t.seconds);
   if (!span) return localTableTime(unixSeconds);
   return {dateTimeText(partsAtOffset(t.seconds, span->offset), t.tenth, ' '), span->abbreviation};
+}
+
+long localOffsetAt(double unixSeconds, const LocalZone& zone) {
+  const Tenths t = tenthsOf(unixSeconds);
+  const ZoneSpan* span = spanOf(zone, t.seconds);
+  return span ? span->offset : localParts(t.seconds).tm_gmtoff;
 }
 
 }  // namespace korvel::passes

@@ -40,9 +40,13 @@ struct LocalZone {
   std::vector<ZoneSpan> spans;      // in time order, the first from `start`
 };
 LocalZone localZoneOver(double start, double end);
+// UTC as a zone, at every moment: for --utc.
+LocalZone utcZone();
 // The same texts as above, through the zone; moments outside its window
 // ask the C library.
 std::string localText(double unixSeconds, const LocalZone& zone);
 LocalTableTime localTableTime(double unixSeconds, const LocalZone& zone);
+// Seconds east of UTC at a moment, through the zone.
+long localOffsetAt(double unixSeconds, const LocalZone& zone);
 
 }  // namespace korvel::passes

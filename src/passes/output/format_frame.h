@@ -14,19 +14,32 @@
 
 namespace korvel::passes {
 
-// A right-aligned numeric column of a table: its two heading lines and width.
+// A right-aligned numeric column of a table: its two heading lines and
+// width, and whether a listener needs it first (a table fitted to a
+// terminal drops the others, from the right).
 struct NumberColumn {
   std::string_view heading;
   std::string_view unit;
   std::size_t width;
+  bool needed = false;
 };
 
-// The columns of a table: the left-aligned times, then the catalogue number,
-// the name and the numbers.
+// The columns of a table: the left-aligned times (the first always shown),
+// then the catalogue number, the name and the numbers.
 struct TableColumns {
   std::span<const std::size_t> timeWidths;
   std::span<const NumberColumn> numbers;
+  std::span<const std::string_view> timeNames = {};  // for the note on dropped columns
 };
+
+// Which columns a table shows: all of them, or for a table fitted to a
+// terminal, the needed ones and as many others from the left as fit.
+struct ShownColumns {
+  std::vector<bool> times, numbers;
+  bool catalog = true;
+  std::vector<std::string> dropped;  // the headings left out, left to right
+};
+ShownColumns shownColumns(const OutputStream& stream, const TableColumns& columns);
 
 // One line of a table, its trailing blanks cut.
 std::string tableLine(const OutputStream& stream, const TableColumns& columns,

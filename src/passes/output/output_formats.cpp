@@ -13,6 +13,9 @@ namespace korvel::passes {
 
 namespace {
 
+constexpr std::size_t DATE_SIZE = 11;        // "2008-09-20 "
+constexpr std::size_t SHORT_TIME_SIZE = 16;  // "18:52:07.3 +0530"
+
 constexpr std::string_view CSV_HEADER =
     "utc,local,catalog,name,beam,fence_az,fence_el,fence_range_km,obs_az,obs_el,obs_range_km,"
     "signal_db,doppler_hz,rx_freq_hz,model\n";
@@ -21,16 +24,16 @@ constexpr std::size_t TIME_WIDTHS[] = {22 + 5};  // date, time and zone: "EDT", 
 
 // The numeric columns after the name, each right-aligned.
 constexpr NumberColumn NUMBER_COLUMNS[] = {
-    {"Beam", "deg", 4},    {"Fence el", "deg", 8}, {"Fence km", "km", 9},
-    {"Your az", "deg", 7}, {"Your el", "deg", 7},  {"Your km", "km", 9},
-    {"Signal", "dB", 6},   {"Doppler", "Hz", 7},   {"Tune to", "MHz", 10},
+    {"Beam", "deg", 4},          {"Fence el", "deg", 8},      {"Fence km", "km", 9},
+    {"Your az", "deg", 7, true}, {"Your el", "deg", 7, true}, {"Your km", "km", 9},
+    {"Signal", "dB", 6, true},   {"Doppler", "Hz", 7, true},  {"Tune to", "MHz", 10},
 };
 constexpr TableColumns COLUMNS{TIME_WIDTHS, NUMBER_COLUMNS};
 // With a dial: the tone instead of the frequency to tune to.
 constexpr NumberColumn AUDIO_COLUMNS[] = {
-    {"Beam", "deg", 4},    {"Fence el", "deg", 8}, {"Fence km", "km", 9},
-    {"Your az", "deg", 7}, {"Your el", "deg", 7},  {"Your km", "km", 9},
-    {"Signal", "dB", 6},   {"Doppler", "Hz", 7},   {"Audio", "Hz", 7},
+    {"Beam", "deg", 4},          {"Fence el", "deg", 8},      {"Fence km", "km", 9},
+    {"Your az", "deg", 7, true}, {"Your el", "deg", 7, true}, {"Your km", "km", 9},
+    {"Signal", "dB", 6, true},   {"Doppler", "Hz", 7, true},  {"Audio", "Hz", 7, true},
 };
 constexpr TableColumns WITH_AUDIO{TIME_WIDTHS, AUDIO_COLUMNS};
 
@@ -45,13 +48,13 @@ std::string tableHeader(const OutputStream& s) {
                                ? "fence crossings"
                                : "crossings of the " + printable(s.transmitter) + " beams";
   return tableHeaderText(s, columnsOf(s),
-                         "Visible " + what + " from " + siteText(s.title.observer) +
+                         "Visible " + what + " from " + titleSiteText(s.title) +
                              " (your elevation above " + cut + " deg)\n",
-                         {"Local time"});
+                         {s.utc ? "UTC" : "Local time"});
 }
 
 std::string tableRow(const OutputStream& s, const OutputRow& r) {
-  return tableLine(s, columnsOf(s), {tableTimeText(r.time, s.zone)}, printable(r.catalog),
+  return tableLine(s, columnsOf(s), {rowTimeText(s, r.time)}, printable(r.catalog),
                    printable(r.name),
                    {beamText(r.beam), fixed(r.fence.elevation, 2), fixed(r.fence.range, 1),
                     azimuthText(r.observer.azimuth), fixed(r.observer.elevation, 2),
@@ -141,6 +144,7 @@ OutputStream outputStreamFor(OutputFormat format, const std::vector<TrackedObjec
   s.format = format;
   s.title = title;
   s.zone = localZoneOver(title.start, title.end);
+  s.clock = s.zone;
   for (const TrackedObject& o : objects) {
     s.nameWidth = std::max(s.nameWidth, displayWidth(printable(o.name)));
     s.catalogWidth = std::max(s.catalogWidth, displayWidth(printable(o.catalog)));
@@ -172,11 +176,43 @@ std::string siteText(const GeodeticSite& site) {
   return text;
 }
 
+std::string titleSiteText(const TableTitle& title) {
+  if (title.locator.empty()) return siteText(title.observer);
+  return printable(title.locator) + " (" + siteText(title.observer) + ")";
+}
+
 std::string tableTimeText(double t, const LocalZone& zone) {
   const LocalTableTime local = localTableTime(t, zone);
   return local.dateTime + " " + printable(local.zone);
 }
 
+std::string rowTimeText(const OutputStream& s, double t) {
+  const std::string text = tableTimeText(t, s.clock);
+  if (s.width == 0) return text;
+  // The date stays in front for DateLines to take off: the column is the
+  // time of day and the zone.
+  return text.substr(0, DATE_SIZE) + padded(text.substr(DATE_SIZE), SHORT_TIME_SIZE, false);
+}
+
+std::string DateLines::operator()(std::string_view block) {
+  std::string out;
+  out.reserve(block.size() + DATE_SIZE);
+  while (!block.empty()) {
+    const std::size_t end = block.find('\n');
+    std::string_view row = block.substr(0, end == std::string_view::npos ? block.size() : end + 1);
+    block.remove_prefix(row.size());
+    if (row.size() > DATE_SIZE) {
+      const std::string_view date = row.substr(0, DATE_SIZE - 1);
+      if (date != day_) {
+        day_ = date;
+        out += day_ + "\n";
+      }
+      row.remove_prefix(DATE_SIZE);
+    }
+    out += row;
+  }
+  return out;
+}
 std::string fixed(double value, int decimals) {
   char text[400];
   const std::to_chars_result r =

@@ -41,6 +41,7 @@ struct TableTitle {
   GeodeticSite observer;
   double start = 0, end = 0;  // UTC seconds
   double minimumElevation = 0;
+  std::string locator = {};  // the Maidenhead locator the site was given as; may be empty
 };
 
 // The output of one run, written in pieces.
@@ -50,6 +51,9 @@ struct OutputStream {
   std::size_t nameWidth = 4;     // the widest name of the objects searched
   std::size_t catalogWidth = 7;  // the widest catalogue number
   LocalZone zone;                // the system time zone over the window
+  LocalZone clock;               // the tables' zone: `zone`, or UTC for --utc
+  bool utc = false;              // --utc
+  std::size_t width = 0;         // a table fitted to a terminal this wide; 0: whole
   std::string transmitter;       // its name; empty for the fence
   std::string observerName;      // empty when not known
   Receiver receiver;             // with a dial: the tones of the echoes
@@ -80,7 +84,24 @@ std::optional<long> audioOf(const Receiver& receiver, double carrierHz, long dop
 std::string flagText(const std::optional<bool>& flag);
 // A whole number, or "" for a value that does not apply.
 std::string optionalText(const std::optional<long>& value);
+// The site of a title: "JN18du (50.1458 N, 4.0417 E, 0 m)" when given as a
+// locator, else as siteText.
+std::string titleSiteText(const TableTitle& title);
 // "2008-09-20 18:52:07.3 EDT", for tables.
 std::string tableTimeText(double unixSeconds, const LocalZone& zone);
+// A table row's time in the stream's clock. In a table fitted to a
+// terminal the date is in front of the column ("2008-09-20 18:52:07.3 EDT  ")
+// for DateLines to take off.
+std::string rowTimeText(const OutputStream& stream, double unixSeconds);
+// The rows of a fitted table as they go out, in order: each row's date
+// taken off its front and written once, on a line of its own, before the
+// first row of each day.
+class DateLines {
+ public:
+  std::string operator()(std::string_view block);
+
+ private:
+  std::string day_;
+};
 
 }  // namespace korvel::passes

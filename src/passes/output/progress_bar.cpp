@@ -62,8 +62,9 @@ ProgressBar progressBarOn(int fd) {
 std::string progressLine(std::size_t done, std::size_t total, std::size_t crossings, double seconds,
                          std::size_t width) {
   char counts[160];
-  std::snprintf(counts, sizeof counts, " %zu/%zu objects, %zu crossings, %.1f s", done, total,
-                crossings, seconds);
+  std::snprintf(counts, sizeof counts, " %zu/%zu %s, %zu %s, %.1f s", done, total,
+                total == 1 ? "object" : "objects", crossings,
+                crossings == 1 ? "crossing" : "crossings", seconds);
   const std::string tail = counts;
   // The bar takes what the counts leave of the line, one column kept free so
   // that the terminal never wraps.

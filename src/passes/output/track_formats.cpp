@@ -18,14 +18,14 @@ constexpr std::string_view CSV_HEADER =
 constexpr std::size_t TIME_WIDTHS[] = {27};  // date, time and zone
 
 constexpr NumberColumn NUMBER_COLUMNS[] = {
-    {"Doppler", "Hz", 7},  {"Tune to", "MHz", 10}, {"Signal", "dB", 6},
-    {"Your az", "deg", 7}, {"Your el", "deg", 7},
+    {"Doppler", "Hz", 7, true},  {"Tune to", "MHz", 10},      {"Signal", "dB", 6, true},
+    {"Your az", "deg", 7, true}, {"Your el", "deg", 7, true},
 };
 constexpr TableColumns COLUMNS{TIME_WIDTHS, NUMBER_COLUMNS};
 // With a dial: the tone instead of the frequency to tune to.
 constexpr NumberColumn AUDIO_COLUMNS[] = {
-    {"Doppler", "Hz", 7},  {"Audio", "Hz", 7},    {"Signal", "dB", 6},
-    {"Your az", "deg", 7}, {"Your el", "deg", 7},
+    {"Doppler", "Hz", 7, true},  {"Audio", "Hz", 7, true},    {"Signal", "dB", 6, true},
+    {"Your az", "deg", 7, true}, {"Your el", "deg", 7, true},
 };
 constexpr TableColumns WITH_AUDIO{TIME_WIDTHS, AUDIO_COLUMNS};
 
@@ -37,13 +37,13 @@ std::string tableHeader(const OutputStream& s) {
   const std::string who = s.observerName.empty() ? "" : printable(s.observerName) + ", ";
   return tableHeaderText(s, columnsOf(s),
                          "Doppler track of " + printable(s.transmitter) + " seen from " + who +
-                             siteText(s.title.observer) + "\n",
-                         {"Local time"});
+                             titleSiteText(s.title) + "\n",
+                         {s.utc ? "UTC" : "Local time"});
 }
 
 std::string tableRow(const OutputStream& s, const TrackRow& r) {
   return tableLine(
-      s, columnsOf(s), {tableTimeText(r.time, s.zone)}, printable(r.catalog), printable(r.name),
+      s, columnsOf(s), {rowTimeText(s, r.time)}, printable(r.catalog), printable(r.name),
       {std::to_string(r.dopplerHz),
        r.audioHz ? std::to_string(*r.audioHz) : megahertzText(r.rxFrequencyHz),
        fixed(r.signalDb, 1), azimuthText(r.observer.azimuth), fixed(r.observer.elevation, 2)});

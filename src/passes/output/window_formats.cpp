@@ -27,18 +27,21 @@ constexpr std::size_t TIME_WIDTHS[] = {
 
 // The numeric columns after the name, each right-aligned.
 constexpr NumberColumn NUMBER_COLUMNS[] = {
-    {"Tx az", "deg", 6},    {"Tx el", "deg", 5},   {"Tx km", "km", 8},     {"Your az", "deg", 7},
-    {"Your el", "deg", 7},  {"Your km", "km", 8},  {"Signal", "dB", 6},    {"Doppler", "start", 7},
-    {"Doppler", "peak", 7}, {"Doppler", "end", 7}, {"Tune to", "MHz", 10},
+    {"Tx az", "deg", 6},         {"Tx el", "deg", 5},         {"Tx km", "km", 8},
+    {"Your az", "deg", 7, true}, {"Your el", "deg", 7, true}, {"Your km", "km", 8},
+    {"Signal", "dB", 6, true},   {"Doppler", "start", 7},     {"Doppler", "peak", 7, true},
+    {"Doppler", "end", 7},       {"Tune to", "MHz", 10},
 };
-constexpr TableColumns COLUMNS{TIME_WIDTHS, NUMBER_COLUMNS};
+constexpr std::string_view TIME_NAMES[] = {"Start", "Peak", "End"};
+constexpr TableColumns COLUMNS{TIME_WIDTHS, NUMBER_COLUMNS, TIME_NAMES};
 // With a dial: the tone at the peak instead of the frequency to tune to.
 constexpr NumberColumn AUDIO_COLUMNS[] = {
-    {"Tx az", "deg", 6},    {"Tx el", "deg", 5},   {"Tx km", "km", 8},  {"Your az", "deg", 7},
-    {"Your el", "deg", 7},  {"Your km", "km", 8},  {"Signal", "dB", 6}, {"Doppler", "start", 7},
-    {"Doppler", "peak", 7}, {"Doppler", "end", 7}, {"Audio", "Hz", 7},
+    {"Tx az", "deg", 6},         {"Tx el", "deg", 5},         {"Tx km", "km", 8},
+    {"Your az", "deg", 7, true}, {"Your el", "deg", 7, true}, {"Your km", "km", 8},
+    {"Signal", "dB", 6, true},   {"Doppler", "start", 7},     {"Doppler", "peak", 7, true},
+    {"Doppler", "end", 7},       {"Audio", "Hz", 7, true},
 };
-constexpr TableColumns WITH_AUDIO{TIME_WIDTHS, AUDIO_COLUMNS};
+constexpr TableColumns WITH_AUDIO{TIME_WIDTHS, AUDIO_COLUMNS, TIME_NAMES};
 
 const TableColumns& columnsOf(const OutputStream& s) {
   return hasAudio(s.receiver) ? WITH_AUDIO : COLUMNS;
@@ -66,7 +69,7 @@ std::string tableHeader(const OutputStream& s) {
   const std::string who = s.observerName.empty() ? "" : printable(s.observerName) + ", ";
   return tableHeaderText(s, columnsOf(s),
                          "Illumination windows of " + printable(s.transmitter) + " seen from " +
-                             who + siteText(s.title.observer) + " (your elevation above " + cut +
+                             who + titleSiteText(s.title) + " (your elevation above " + cut +
                              " deg)\n",
                          {"Start", "Peak", "End"});
 }
@@ -74,8 +77,8 @@ std::string tableHeader(const OutputStream& s) {
 std::string tableRow(const OutputStream& s, const WindowRow& r) {
   return tableLine(
       s, columnsOf(s),
-      {tableTimeText(r.start, s.zone), timeOfDayText(r.peak, r.start, s.zone),
-       timeOfDayText(r.end, r.start, s.zone)},
+      {rowTimeText(s, r.start), timeOfDayText(r.peak, r.start, s.clock),
+       timeOfDayText(r.end, r.start, s.clock)},
       printable(r.catalog), printable(r.name),
       {azimuthText(r.transmitterLook.azimuth), fixed(r.transmitterLook.elevation, 2),
        fixed(r.transmitterLook.range, 1), azimuthText(r.observerLook.azimuth),

@@ -112,6 +112,13 @@ bool writePalettePng(const PaletteImage& image, const std::string& path, std::st
   return writePicture(image, false, path, reason, true);
 }
 
+bool palettePngBytes(const PaletteImage& image, std::string& bytes) {
+  const bool sound = !image.palette.empty() && image.palette.size() <= 256 && image.width > 0 &&
+                     image.height > 0 &&
+                     image.pixels.size() == static_cast<std::size_t>(image.width) * image.height;
+  return sound && encodePng(image, pngPalette(image.palette), false, bytes);
+}
+
 bool writeScreenPng(const Screen& screen, const std::string& path, std::string* reason) {
   PaletteImage image;
   image.width = Screen::WIDTH;

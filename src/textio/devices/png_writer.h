@@ -35,5 +35,7 @@ struct PaletteImage {
 // file operation ("Read-only file system").
 bool writePalettePng(const PaletteImage& image, const std::string& path,
                      std::string* reason = nullptr);
+// The picture's PNG bytes, for a stream; false when it cannot be encoded.
+bool palettePngBytes(const PaletteImage& image, std::string& bytes);
 
 }  // namespace korvel

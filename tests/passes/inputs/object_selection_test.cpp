@@ -31,7 +31,7 @@ TEST(ObjectSelection, WhatASatValueNames) {
       {"00005", named("5", ""), true},
       {"iss (zarya)", named("25544", "ISS (ZARYA)"), true},
       {"  ISS (ZARYA) ", named("25544", "ISS (ZARYA)"), true},
-      {"ISS", named("25544", "ISS (ZARYA)"), false},
+      {"ISS", named("25544", "ISS (ZARYA)"), false},  // a word of the name: see below
       {"ISS", named("25544", "ISS"), true},
       {"2554", named("25544", "ISS (ZARYA)"), false},
       {"a0001", named("A0001", ""), true},
@@ -60,11 +60,16 @@ TEST(ObjectSelection, OneSetPerObjectNearestTheWindow) {
   const Selection near2019 = selectObjects(files.records, {}, std::nullopt, in2019);
   EXPECT_EQ(near2019.objects[0].elements.epochYear, 2018);
 
-  const Selection one = selectObjects(files.records, {"6251", "NOAA 15"}, std::nullopt, in2008);
-  ASSERT_EQ(one.objects.size(), 1U);
-  EXPECT_EQ(one.objects[0].name, "DELTA 1 DEB");
-  ASSERT_EQ(one.unmatched.size(), 1U);
-  EXPECT_EQ(one.unmatched[0], "no element set matches --sat 'NOAA 15'");
+  const Selection one = selectObjects(files.records, {"6251", "ISS (ZARYA)"}, std::nullopt, in2008);
+  ASSERT_EQ(one.objects.size(), 2U);
+  EXPECT_EQ(one.objects[1].name, "DELTA 1 DEB");
+  // A value that names nothing stops the run, naming the nearest names.
+  const Selection none = selectObjects(files.records, {"6251", "NOAA 15"}, std::nullopt, in2008);
+  EXPECT_TRUE(none.objects.empty());
+  ASSERT_EQ(none.unmatched.size(), 1U);
+  EXPECT_EQ(none.unmatched[0],
+            "no element set matches --sat 'NOAA 15'; the nearest names: "
+            "DELTA 1 DEB, ISS (ZARYA)");
 }
 
 TEST(ObjectSelection, ModelsOfTheSets) {
@@ -83,7 +88,8 @@ TEST(ObjectSelection, ModelsOfTheSets) {
   const Selection asked = selectObjects(own.records, {}, ModelKind::Sgp4, t);
   EXPECT_EQ(asked.objects[0].model, ModelKind::Korvel);
   ASSERT_EQ(asked.notes.size(), 1U);
-  EXPECT_NE(asked.notes[0].find("run on --model korvel"), std::string::npos);
+  EXPECT_EQ(asked.notes[0],
+            "1 set of KORVEL.ORB carries no drag term and runs on --model korvel");
 }
 
 }  // namespace

@@ -101,7 +101,9 @@ TEST(OmmSources, CatalogueNumbersInAnyForm) {
   }
   const Selection none = selectObjects(files.records, {"5", "15544"}, std::nullopt, 0);
   ASSERT_EQ(none.unmatched.size(), 1U);
-  EXPECT_EQ(none.unmatched[0], "no element set matches --sat '15544'");
+  EXPECT_EQ(none.unmatched[0].rfind("no element set matches --sat '15544'; the nearest names: ", 0),
+            0U)
+      << none.unmatched[0];
 
   // KORVEL.ORB keeps numbers above 99999 as Alpha-5.
   const ScratchDirectory dir;

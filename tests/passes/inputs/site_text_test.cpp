@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "passes/inputs/maidenhead.h"
+
 namespace korvel::passes {
 namespace {
 
@@ -57,12 +61,48 @@ TEST(ParseSite, RefusalsSayWhatIsWrong) {
       {"39,-76.5,high", "the height is not a number of metres"},
       {"39,-76.5,200000", "the height is not a number of metres"},
       {"39,-76.5,", "the height is not a number of metres"},
+      {"JN1", "give LAT,LON or LAT,LON,HEIGHT, or a Maidenhead locator"},
+      {"JZ18", "give LAT,LON or LAT,LON,HEIGHT, or a Maidenhead locator"},
+      {"JN18dz", "give LAT,LON or LAT,LON,HEIGHT, or a Maidenhead locator"},
+      {"JN18du,1,2", "give LAT,LON or LAT,LON,HEIGHT, or a Maidenhead locator"},
+      {"JN18du,high", "the height is not a number of metres"},
   };
   for (const auto& c : cases) {
     const ParsedSite p = parseSite(c.text);
     EXPECT_FALSE(p.site) << c.text;
     EXPECT_EQ(p.problem.rfind(c.problem, 0), 0U) << c.text << ": " << p.problem;
   }
+}
+
+// A locator of any length and case means the centre of its square.
+TEST(ParseSite, MaidenheadLocators) {
+  const struct {
+    const char* text;
+    double latitude, longitude, height;
+    const char* locator;
+  } cases[] = {
+      {"JN18", 48.5, 3, 0, "JN18"},
+      {"jn18DU", 48 + 20.5 / 24, 2 + 3.5 / 12, 0, "JN18du"},
+      {"IO91wm", 51 + 12.5 / 24, -2 + 22.5 / 12, 0, "IO91wm"},
+      {"JN18du45", 48 + 20.0 / 24 + 5.5 / 240, 2 + 3.0 / 12 + 4.5 / 120, 0, "JN18du45"},
+      {"jn18du45AB,120", 48 + 20.0 / 24 + 5.0 / 240 + 1.5 / 5760,
+       2 + 3.0 / 12 + 4.0 / 120 + 0.5 / 2880, 120, "JN18du45ab"},
+      {" FM19 , 30m", 39.5, -77, 30, "FM19"},
+      {"RR99xx", 90 - 0.5 / 24, 180 - 0.5 / 12, 0, "RR99xx"},
+  };
+  for (const auto& c : cases) {
+    const ParsedSite p = parseSite(c.text);
+    ASSERT_TRUE(p.site) << c.text << ": " << p.problem;
+    EXPECT_NEAR(p.site->latitude, c.latitude, 1e-9) << c.text;
+    EXPECT_NEAR(p.site->longitude, c.longitude, 1e-9) << c.text;
+    EXPECT_DOUBLE_EQ(p.site->height, c.height) << c.text;
+    EXPECT_EQ(p.locator, c.locator) << c.text;
+    // And back: the place's own locator is the one given.
+    EXPECT_EQ(locatorOf(p.site->latitude, p.site->longitude,
+                        static_cast<int>(std::string(c.locator).size())),
+              c.locator);
+  }
+  EXPECT_TRUE(parseSite("39N,76.5W").locator.empty());
 }
 
 }  // namespace

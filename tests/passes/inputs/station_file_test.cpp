@@ -90,6 +90,27 @@ TEST(StationFile, TheTextWrittenReadsBackTheSame) {
   EXPECT_EQ((*parseStationText(stationText(odd), PATH))->observerName, odd.observerName);
 }
 
+// A locator stands for the observer's degrees and is written back as the
+// locator; the clock and the picture's direction are kept too.
+TEST(StationFile, LocatorClockAndDirection) {
+  const StationRead read = parseStationText(
+      "utc = true\ntime_down = false\n[observer]\nlocator = \"jn18DU\"\nheight = 120\n", PATH);
+  ASSERT_TRUE(read.ok()) << read.message();
+  ASSERT_TRUE(read->has_value());
+  const StationSettings& s = **read;
+  EXPECT_EQ(s.observerLocator, "JN18du");
+  EXPECT_NEAR(s.observer->latitude, 48 + 20.5 / 24, 1e-9);
+  EXPECT_NEAR(s.observer->longitude, 2 + 3.5 / 12, 1e-9);
+  EXPECT_DOUBLE_EQ(s.observer->height, 120);
+  EXPECT_EQ(s.utc, true);
+  EXPECT_EQ(s.timeDown, false);
+  const std::string text = stationText(s);
+  EXPECT_NE(text.find("locator = \"JN18du\"\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find("latitude"), std::string::npos) << text;
+  EXPECT_NE(text.find("utc = true\n"), std::string::npos) << text;
+  EXPECT_EQ(stationText(**parseStationText(text, PATH)), text);
+}
+
 TEST(StationFile, NoFileIsNoError) {
   const StationRead read = readStationFile("/nonexistent/korvel/station.toml");
   EXPECT_TRUE(read.ok());
@@ -136,6 +157,13 @@ TEST(StationFile, EveryFaultIsOneLineWithTheFileTheLineAndTheKey) {
        "kind = \"sector\"\nazimuth_from = 0\nazimuth_to = 10\nelevation_from = 50\n"
        "elevation_to = 40\n",
        "10: 'elevation_to' in [[transmitter]] 'a' is below 'elevation_from'"},
+      {"[observer]\nlocator = \"JN18du\"\nlatitude = 50\n",
+       "3: 'latitude' in [observer] goes with 'locator': give one or the other"},
+      {"[observer]\nlocator = \"JN1\"\n",
+       "2: 'locator' in [observer] is not a Maidenhead locator of 4, 6, 8 or 10 characters"},
+      {"[observer]\nlocator = 18\n", "2: 'locator' in [observer] is not a text in quotes"},
+      {"utc = \"yes\"\n", "1: 'utc' is not true or false"},
+      {"time_down = 1\n", "1: 'time_down' is not true or false"},
       {"[observer]\nlatitude = 50\nlatitude = 51\n", "3: "},  // a TOML syntax fault
       {"x = [\n", "1: "},
   };

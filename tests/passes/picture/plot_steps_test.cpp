@@ -3,6 +3,8 @@
 // wide) beside the lit parts, and the receiver's passband shaded.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "passes/picture/doppler_plot.h"
 
 namespace korvel::passes {
@@ -10,23 +12,31 @@ namespace {
 
 constexpr double T0 = 1767225600;
 
-DopplerPlot emptyPlot() {
-  DopplerPlot plot;
-  plot.start = T0;
-  plot.end = T0 + 120;
-  return plot;
+PlotFrame emptyFrame() {
+  PlotFrame frame;
+  frame.start = T0;
+  frame.end = T0 + 120;
+  return frame;
+}
+
+// The one part of a short picture, finished.
+PaletteImage finished(DopplerPicture& picture) {
+  PaletteImage image;
+  EXPECT_TRUE(picture.finishUpTo(picture.frame().end, [&](std::size_t, const PaletteImage& i) {
+    image = i;
+    return true;
+  }));
+  return image;
 }
 
 TEST(PlotSteps, DarkPartsFaintAndLitPartsSolid) {
-  DopplerPlot plot = emptyPlot();
-  PlotCurve curve;
-  curve.name = "ISS";
+  DopplerPicture picture(emptyFrame());
+  std::vector<PlotPoint> points;
   // Lit for 5 s, dark for 5 s, in turn, at a steady 500 Hz.
-  for (int i = 0; i <= 100; ++i) curve.points.push_back({T0 + i, 500, -20, (i / 5) % 2 == 1});
-  curve.peak = curve.points[50];
-  plot.curves.push_back(curve);
-  const PaletteImage image = drawDopplerPlot(plot);
-  const PlotLayout l = plotLayoutOf(plot);
+  for (int i = 0; i <= 100; ++i) points.push_back({T0 + i, 500, -20, (i / 5) % 2 == 1});
+  picture.addCurve(0, "ISS", points, &points[50]);
+  const PaletteImage image = finished(picture);
+  const PlotLayout l = plotLayoutOf(picture.frame());
   const auto at = [&](long x, long y) {
     return image.pixels[static_cast<std::size_t>(y) * image.width + static_cast<std::size_t>(x)];
   };
@@ -35,8 +45,9 @@ TEST(PlotSteps, DarkPartsFaintAndLitPartsSolid) {
     const long y = l.y(T0 + run * 5 + 2.5);  // inside the run, away from its ends
     SCOPED_TRACE(run);
     ASSERT_EQ(curveFamilyOf(at(x, y)), 0U);
-    if (run % 2 == 1) {  // lit: the brightest level, two pixels wide
-      EXPECT_EQ(curveLevelOf(at(x, y)), CURVE_LEVELS - 1);
+    if (run % 2 == 1) {  // lit: the level of its signal, two pixels wide
+      EXPECT_EQ(curveLevelOf(at(x, y)), levelOfSignal(-20));
+      EXPECT_GT(levelOfSignal(-20), 0U);
       EXPECT_EQ(curveFamilyOf(at(x + 1, y)), 0U);
     } else {  // dark: the dimmest, one pixel
       EXPECT_EQ(curveLevelOf(at(x, y)), 0U);
@@ -46,12 +57,11 @@ TEST(PlotSteps, DarkPartsFaintAndLitPartsSolid) {
 }
 
 TEST(PlotSteps, ThePassbandIsShadedBetweenItsOffsets) {
-  DopplerPlot plain = emptyPlot();
-  DopplerPlot shaded = plain;
-  shaded.passband = std::pair{-700.0, 600.0};
-  const PaletteImage a = drawDopplerPlot(plain), b = drawDopplerPlot(shaded);
+  DopplerPicture plain(emptyFrame()), shaded(emptyFrame());
+  shaded.setPassband(std::pair{-700.0, 600.0});
+  const PaletteImage a = finished(plain), b = finished(shaded);
   ASSERT_EQ(a.pixels.size(), b.pixels.size());
-  const PlotLayout l = plotLayoutOf(shaded);
+  const PlotLayout l = plotLayoutOf(shaded.frame());
   std::size_t changed = 0;
   for (std::size_t i = 0; i < a.pixels.size(); ++i) {
     if (a.pixels[i] == b.pixels[i]) continue;
