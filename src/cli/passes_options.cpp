@@ -213,7 +213,7 @@ PassesCommand parsePassesCommand(std::span<const std::string> args,
       const std::optional<passes::Transmitter> t = passes::findTransmitter(v, own);
       if (!t)
         return usageError("--transmitter " + inQuotes(v) +
-                          " is not a known transmitter (see --list-transmitters)");
+                          " is not a known transmitter: --list-transmitters lists them");
       r.transmitter = *t;
       given.transmitter = t->name;
     } else if (o.name == "--moon") {
