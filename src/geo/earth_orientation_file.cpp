@@ -1,11 +1,11 @@
 #include "geo/earth_orientation_file.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <vector>
 
 #include "geo/calendar.h"
+#include "text/decimal_text.h"
 
 namespace korvel::passes {
 
@@ -20,15 +20,7 @@ std::string_view trimmed(std::string_view s) {
   return s;
 }
 
-std::optional<double> number(std::string_view s) {
-  s = trimmed(s);
-  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-  double value = 0;
-  const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
-  if (s.empty() || error != std::errc() || end != s.data() + s.size() || !std::isfinite(value))
-    return std::nullopt;
-  return value;
-}
+std::optional<double> number(std::string_view s) { return passes::decimalNumber(trimmed(s)); }
 
 std::optional<std::int64_t> wholeDay(std::optional<double> mjd) {
   if (!mjd || *mjd != std::floor(*mjd) || *mjd < 0 || *mjd > 1e6) return std::nullopt;
