@@ -15,6 +15,7 @@
 
 #include "cli/arguments.h"
 #include "cli/flag_options.h"
+#include "cli/identify_options.h"
 #include "cli/passes_options.h"
 #include "cli/usage_text.h"
 #include "passes/inputs/element_sources.h"
@@ -210,6 +211,38 @@ int runPassesCommand(std::span<const std::string> args) {
   return exitStatus(passes::runPasses(command.request, stdout, passesNote, STDERR_FILENO));
 }
 
+int runIdentifyCommand(std::span<const std::string> args) {
+  PassesDefaults defaults;
+  defaults.now = now();
+  defaults.outputIsTerminal = ::isatty(STDOUT_FILENO) != 0;
+  defaults.cores = std::thread::hardware_concurrency();
+  const std::string stationPath =
+      passes::stationFilePath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+  passes::StationSettings station;
+  if (!identifyIgnoresStation(args) && !stationPath.empty()) {
+    const passes::StationRead read = passes::readStationFile(stationPath);
+    if (!read.error.empty()) {
+      std::fprintf(stderr, "korvel identify: %s\n", read.error.c_str());
+      return 1;
+    }
+    if (read.settings) {
+      station = *read.settings;
+      for (std::string& f : station.elementFiles) f = expandedPath(f);
+      defaults.station = &station;
+    }
+  }
+  const IdentifyCommand command = parseIdentifyCommand(args, defaults);
+  switch (command.action) {
+    case IdentifyCommand::Action::Help:
+      return print(identifyUsage());
+    case IdentifyCommand::Action::UsageError:
+      return usageError("korvel identify", command.error);
+    case IdentifyCommand::Action::Run:
+      break;
+  }
+  return identify::runIdentify(command.request, stdout, stderr);
+}
+
 }  // namespace
 
 int runCommandLine(int argc, char** argv) {
@@ -227,6 +260,7 @@ int runCommandLine(int argc, char** argv) {
   const std::span<const std::string> rest(parsed.operands.data() + 1, parsed.operands.size() - 1);
   if (command == "passes") return runPassesCommand(rest);
   if (command == "flag") return runFlagCommand(rest);
+  if (command == "identify") return runIdentifyCommand(rest);
   return usageError("korvel", "unknown command '" + passes::printable(command) + "'");
 }
 

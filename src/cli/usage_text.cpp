@@ -11,6 +11,8 @@ std::string korvelUsage() {
                                     the fence crossings of a window of time
        korvel flag EVENTS.csv --site LAT,LON [OPTIONS]
                                     the echoes among a meteor log's events
+       korvel identify RECORDING... --site LAT,LON [OPTIONS]
+                                    every echo on a recording named
        korvel --help | -h           this text
        korvel --version             the program's version
 
@@ -31,6 +33,10 @@ Commands:
                with --transmitter graves the windows of the GRAVES radar
   flag         a meteor detector's event log written back with the satellite
                or Moon echo each event may be ('korvel flag --help')
+  identify     reads a receiver's recording (WAV audio or IQ, raw IQ) and
+               says which trace is which: the carrier and the receiver's
+               error, each predicted window heard or missed, meteors and
+               unknown traces ('korvel identify --help')
 
 Files, in the current directory:
   KORVEL.ORB   the element sets (read; replaced when you save after an import)

@@ -8,6 +8,7 @@ namespace korvel::cli {
 std::string korvelUsage();
 std::string passesUsage();
 std::string flagUsage();
+std::string identifyUsage();
 std::string versionText();
 
 }  // namespace korvel::cli

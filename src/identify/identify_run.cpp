@@ -1,0 +1,189 @@
+#include "identify/identify_run.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+
+#include "identify/classify.h"
+#include "identify/match/carrier.h"
+#include "identify/match/matcher.h"
+#include "identify/match/prediction.h"
+#include "identify/match/traces.h"
+#include "identify/spectrogram_plot.h"
+#include "identify/spectrum/spectrogram.h"
+#include "passes/output/output_formats.h"
+#include "text/printable_text.h"
+
+namespace korvel::identify {
+
+namespace {
+
+constexpr std::string_view PREFIX = "korvel identify: ";
+constexpr double BAND_HZ = 8500;        // of RF either side of the carrier, where recorded
+constexpr double EDGE_HZ = 100;         // kept clear of an audio recording's ends
+constexpr double CARRIER_SECONDS = 60;  // looked at for the carrier
+constexpr double CARRIER_SEARCH_HZ = 3000;
+constexpr double CARRIER_BIN_HZ = 1.5;
+constexpr double BIN_HZ = 6;
+constexpr double HOP_SECONDS = 0.1;
+constexpr double SLIP_SECONDS = 2;  // predictions searched this far beyond the recording
+
+void line(std::FILE* f, std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), f);
+  std::fputc('\n', f);
+}
+
+int fail(std::FILE* err, const std::string& text) {
+  line(err, std::string(PREFIX) + text);
+  return 1;
+}
+
+std::string hertz(double hz) {
+  char s[48];
+  std::snprintf(s, sizeof s, "%.3f MHz", hz / 1e6);
+  return s;
+}
+
+// The band the recording holds, as offsets from the carrier: an audio
+// recording from just above 0 Hz to just below half its rate.
+struct Band {
+  double mixHz = 0;  // the recording's own frequency of the carrier
+  double low = 0, high = 0;
+  bool flip = false;
+};
+
+std::optional<Band> bandOf(const Recording& r, double carrierHz) {
+  Band b;
+  const double half = 0.5 * r.sampleRate;
+  switch (r.mode) {
+    case ReceiverMode::Usb:
+      b.mixHz = carrierHz - r.frequencyHz;
+      b.low = EDGE_HZ - b.mixHz;
+      b.high = half - EDGE_HZ - b.mixHz;
+      break;
+    case ReceiverMode::Lsb:
+      b.mixHz = r.frequencyHz - carrierHz;
+      b.flip = true;
+      b.low = b.mixHz - half + EDGE_HZ;
+      b.high = b.mixHz - EDGE_HZ;
+      break;
+    case ReceiverMode::Iq:
+      b.mixHz = carrierHz - r.frequencyHz;
+      b.low = -0.9 * half - b.mixHz;
+      b.high = 0.9 * half - b.mixHz;
+      break;
+  }
+  if (b.low >= 0 || b.high <= 0) return std::nullopt;
+  b.low = std::max(b.low, -BAND_HZ);
+  b.high = std::min(b.high, BAND_HZ);
+  return b;
+}
+
+std::string carrierSummary(const Carrier& c) {
+  if (!c.found) return "no carrier line found (the nominal frequency used)";
+  char s[96];
+  std::snprintf(s, sizeof s, "carrier %+.1f Hz (%.1f dB)", c.offsetHz, c.snrDb);
+  return s;
+}
+
+}  // namespace
+
+int runIdentify(const IdentifyRequest& request, std::FILE* out, std::FILE* err) {
+  const RecordingOpen open = openRecording(request.recordings, request.recording);
+  if (!open.recording) return fail(err, open.error);
+  const Recording& rec = *open.recording;
+  for (const std::string& n : rec.notes) line(err, std::string(PREFIX) + n);
+  const double carrierHz = request.transmitter.frequencyHz;
+  const std::optional<Band> band = bandOf(rec, carrierHz);
+  if (!band)
+    return fail(err, passes::printable(rec.files.front().path) + ": the carrier of " +
+                         passes::printable(request.transmitter.name) + " (" + hertz(carrierHz) +
+                         ") lies outside the recording (" + hertz(rec.frequencyHz) +
+                         "): give --dial HZ");
+  const double bandHz = std::max(-band->low, band->high);
+  const DecimationPlan plan =
+      decimationPlan(rec.sampleRate, rec.mode != ReceiverMode::Iq, band->flip, band->mixHz, bandHz);
+
+  // The carrier first, from the start of the recording.
+  const SpectrumLayout carrierLayout =
+      spectrumLayout(rec, plan, bandHz, CARRIER_BIN_HZ, 0.25, CARRIER_SECONDS);
+  const SpectrumLayout layout = spectrumLayout(rec, plan, bandHz, BIN_HZ, HOP_SECONDS, 1e12);
+  if (layout.frames == 0)
+    return fail(err, passes::printable(rec.files.front().path) + ": the recording is too short");
+  std::string error;
+  CarrierSearch search;
+  if (!streamSpectrum(
+          rec, plan, carrierLayout, request.threads,
+          [&](const SpectrumFrame& f) { addCarrierFrame(search, f); }, error))
+    return fail(err, error);
+  const Carrier carrier =
+      findCarrier(search, carrierLayout, CARRIER_SEARCH_HZ, band->low, band->high);
+
+  PredictionRequest predict;
+  predict.observer = request.observer;
+  predict.transmitter = request.transmitter;
+  predict.elementFiles = request.elementFiles;
+  predict.start = rec.start - SLIP_SECONDS;
+  predict.end = rec.start + rec.duration() + SLIP_SECONDS;
+  predict.minimumElevation = request.minimumElevation;
+  predict.threads = request.threads;
+  const Predictions predictions = predictWindows(predict);
+  for (const std::string& n : predictions.notes) line(err, n);
+  if (!predictions.failure.empty()) {
+    line(err, predictions.failure);
+    return 1;
+  }
+
+  MatchSettings match;
+  match.carrierHz = carrier.found ? carrier.offsetHz : 0;
+  match.lowHz = band->low;
+  match.highHz = band->high;
+  Matcher matcher(predictions.windows, layout, match);
+  TraceSettings traceSettings;
+  traceSettings.lowHz = band->low;
+  traceSettings.highHz = band->high;
+  traceSettings.carrierHz = match.carrierHz;
+  TraceFinder traces(layout, traceSettings);
+  std::optional<SpectrogramPicture> picture;
+  if (!request.plotFile.empty())
+    picture.emplace(layout, rec.start, rec.start + rec.duration(), match.carrierHz);
+  if (!streamSpectrum(
+          rec, plan, layout, request.threads,
+          [&](const SpectrumFrame& f) {
+            matcher.add(f);
+            traces.add(f);
+            if (picture) picture->add(f);
+          },
+          error))
+    return fail(err, error);
+
+  const Classified result =
+      classify(predictions.windows, matcher.scores(), traces.finish(), carrier, rec, layout);
+  const std::string title = "What was heard on the recording of " +
+                            passes::printable(rec.files.front().path) + ", " +
+                            passes::printable(request.transmitter.name) + " from " +
+                            (request.observerName.empty() ? "" : request.observerName + ", ") +
+                            passes::siteText(request.observer);
+  if (picture) {
+    std::string reason;
+    const PictureLabels labels{request.transmitter.name + " " + hertz(carrierHz),
+                               passes::siteText(request.observer)};
+    if (!picture->write(request.plotFile, labels, predictions.windows, result, &reason))
+      return fail(err, "cannot write '" + passes::printable(request.plotFile) + "': " + reason);
+  }
+  const std::string text = reportText(result.rows, request.format, title);
+  std::fwrite(text.data(), 1, text.size(), out);
+  if (std::fflush(out) != 0 || std::ferror(out))
+    return fail(err, std::string("cannot write the output: ") + std::strerror(errno));
+
+  char summary[256];
+  std::snprintf(summary, sizeof summary,
+                "heard %zu of %zu windows predicted in the band (%zu outside it), %zu meteors, "
+                "%zu unknown traces, ",
+                result.heard, result.inBand, result.outOfBand, result.meteors, result.unknown);
+  line(err, std::string(PREFIX) + summary + carrierSummary(carrier));
+  return 0;
+}
+
+}  // namespace korvel::identify

@@ -1,0 +1,127 @@
+#include "identify/match/matcher.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace korvel::identify {
+
+namespace {
+
+constexpr double HEARD_RATIO = 1.5;     // mean power along the curve over the floor
+constexpr double HEARD_COVERAGE = 0.3;  // share of the window's seconds showing the trace
+constexpr double IN_BAND_SHARE = 0.3;   // of the window's frames inside the band
+constexpr int MIN_BLOCK_FRAMES = 3;
+constexpr long MIN_FRAMES = 8;
+
+}  // namespace
+
+void Matcher::Cell::close() {
+  if (blockCount >= MIN_BLOCK_FRAMES) {
+    ++blocks;
+    if (blockSum / blockCount >= HEARD_RATIO) ++good;
+  }
+  blockSum = 0;
+  blockCount = 0;
+}
+
+Matcher::Matcher(const std::vector<PredictedWindow>& windows, const SpectrumLayout& layout,
+                 const MatchSettings& settings)
+    : windows_(windows), layout_(layout), settings_(settings) {
+  timeSlips_ = 2 * static_cast<int>(std::lround(settings.maxTimeSlip / settings.timeSlipStep)) + 1;
+  freqSlips_ = 2 * settings.freqSlipBins + 1;
+  cells_.resize(windows.size());
+  framesInRecording_.assign(windows.size(), 0);
+}
+
+void Matcher::add(const SpectrumFrame& frame) {
+  const double t = frame.time;
+  while (nextWindow_ < windows_.size() &&
+         windows_[nextWindow_].start - settings_.maxTimeSlip <= t) {
+    cells_[nextWindow_].resize(static_cast<std::size_t>(timeSlips_ * freqSlips_));
+    active_.push_back(nextWindow_++);
+  }
+  const int bins = layout_.bins();
+  const int half = timeSlips_ / 2;
+  for (std::size_t a = 0; a < active_.size();) {
+    const std::size_t wi = active_[a];
+    const PredictedWindow& w = windows_[wi];
+    if (w.end + settings_.maxTimeSlip < t) {
+      for (Cell& c : cells_[wi]) c.close();
+      active_[a] = active_.back();
+      active_.pop_back();
+      continue;
+    }
+    ++a;
+    if (t >= w.start && t <= w.end) ++framesInRecording_[wi];
+    for (int s = 0; s < timeSlips_; ++s) {
+      const double slip = (s - half) * settings_.timeSlipStep;
+      const double tp = t - slip;
+      if (tp < w.start || tp > w.end) continue;
+      const double f = settings_.carrierHz + w.dopplerAt(tp);
+      if (f < settings_.lowHz || f > settings_.highHz) continue;
+      if (std::fabs(f - settings_.carrierHz) < settings_.carrierMaskHz) continue;
+      const auto centre = static_cast<int>(std::lround(layout_.binOf(f)));
+      const auto block = static_cast<std::int64_t>(std::floor(tp - w.start));
+      for (int j = 0; j < freqSlips_; ++j) {
+        const int b = centre + j - settings_.freqSlipBins;
+        if (b < 1 || b + 1 >= bins) continue;
+        // The three bins summed stay clear of the carrier's line.
+        if (std::fabs(layout_.frequencyOf(b) - settings_.carrierHz) <
+            settings_.carrierMaskHz + 1.5 * layout_.binHz)
+          continue;
+        const auto u = static_cast<std::size_t>(b);
+        const double ratio = (frame.power[u - 1] + frame.power[u] + frame.power[u + 1]) /
+                             (3.0 * std::max(frame.floor[u], 1e-30F));
+        Cell& c = cells_[wi][static_cast<std::size_t>(s * freqSlips_ + j)];
+        if (block != c.block) {
+          c.close();
+          c.block = block;
+        }
+        c.sum += ratio;
+        ++c.count;
+        c.blockSum += ratio;
+        ++c.blockCount;
+      }
+    }
+  }
+}
+
+std::vector<WindowScore> Matcher::scores() const {
+  std::vector<WindowScore> out(windows_.size());
+  const int half = timeSlips_ / 2;
+  for (std::size_t wi = 0; wi < windows_.size(); ++wi) {
+    WindowScore& score = out[wi];
+    const std::vector<Cell>& cells = cells_[wi];
+    if (cells.empty()) continue;
+    std::vector<Cell> closed = cells;
+    for (Cell& c : closed) c.close();
+    const Cell& centre =
+        closed[static_cast<std::size_t>(half * freqSlips_ + settings_.freqSlipBins)];
+    score.inBand = centre.count >= MIN_FRAMES &&
+                   static_cast<double>(centre.count) >=
+                       IN_BAND_SHARE * static_cast<double>(framesInRecording_[wi]);
+    int best = -1;
+    double bestRatio = 0;
+    for (int k = 0; k < static_cast<int>(closed.size()); ++k) {
+      const Cell& c = closed[static_cast<std::size_t>(k)];
+      if (c.count < MIN_FRAMES) continue;
+      const double r = c.sum / static_cast<double>(c.count);
+      // The smaller slip on a tie.
+      if (best < 0 || r > bestRatio) {
+        best = k;
+        bestRatio = r;
+      }
+    }
+    if (best < 0) continue;
+    const Cell& c = closed[static_cast<std::size_t>(best)];
+    score.ratio = bestRatio;
+    score.snrDb = 10 * std::log10(std::max(bestRatio - 1, 1e-3));
+    score.coverage = c.blocks > 0 ? static_cast<double>(c.good) / c.blocks : 0;
+    score.timeOffset = (best / freqSlips_ - half) * settings_.timeSlipStep;
+    score.freqOffsetHz = (best % freqSlips_ - settings_.freqSlipBins) * layout_.binHz;
+    score.heard = score.inBand && bestRatio >= HEARD_RATIO && score.coverage >= HEARD_COVERAGE;
+  }
+  return out;
+}
+
+}  // namespace korvel::identify

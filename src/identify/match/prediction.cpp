@@ -1,0 +1,92 @@
+#include "identify/match/prediction.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "passes/inputs/element_sources.h"
+#include "passes/inputs/object_selection.h"
+#include "passes/search/parallel_for.h"
+#include "passes/search/parallel_search.h"
+
+namespace korvel::identify {
+
+double PredictedWindow::dopplerAt(double t) const {
+  if (dopplerHz.empty()) return 0;
+  const double x =
+      std::clamp((t - start) / CURVE_STEP, 0.0, static_cast<double>(dopplerHz.size() - 1));
+  const auto i = static_cast<std::size_t>(x);
+  if (i + 1 >= dopplerHz.size()) return dopplerHz.back();
+  // The last step is shorter: it ends at the window's end.
+  const double span = i + 2 == dopplerHz.size()
+                          ? std::max(1e-6, (end - start) / CURVE_STEP - static_cast<double>(i))
+                          : 1.0;
+  const double share = std::min(1.0, (x - static_cast<double>(i)) / span);
+  return dopplerHz[i] + share * (dopplerHz[i + 1] - dopplerHz[i]);
+}
+
+Predictions predictWindows(const PredictionRequest& request) {
+  Predictions out;
+  std::vector<std::string> names = request.elementFiles;
+  if (names.empty()) {
+    std::string problem;
+    names = passes::defaultElementFiles(".", problem);
+    if (names.empty()) {
+      out.failure = problem;
+      return out;
+    }
+  }
+  const passes::ElementFiles files = passes::readElementFiles(names, request.threads);
+  out.notes = files.warnings;
+  if (!files.failure.empty()) {
+    out.failure = files.failure;
+    return out;
+  }
+  const passes::Selection selection = passes::selectObjects(
+      files.records, {}, std::nullopt, 0.5 * (request.start + request.end), request.threads);
+  out.notes.insert(out.notes.end(), selection.notes.begin(), selection.notes.end());
+  const auto& objects = selection.objects;
+  const passes::SearchSetup setup =
+      passes::makeSearchSetup(request.transmitter, request.observer, request.minimumElevation);
+  passes::SearchState state = passes::searchStateFor(objects.size(), request.start);
+  passes::SearchProgress progress;
+  const passes::SearchResult result =
+      passes::searchObjects(objects, state, setup, request.start, request.end, request.end + 86400,
+                            request.threads, progress, {});
+
+  const auto nameOf = [&](std::size_t i, PredictedWindow& w) {
+    w.catalog = objects[i].catalog;
+    w.name = objects[i].name;
+  };
+  out.windows.resize(result.windows.size());
+  passes::parallelFor(result.windows.size(), request.threads, [&](std::size_t i) {
+    const passes::IlluminationWindow& iw = result.windows[i];
+    PredictedWindow& w = out.windows[i];
+    w.start = iw.start;
+    w.end = iw.end;
+    nameOf(iw.object, w);
+    passes::PropagationScratch scratch;
+    double last = 0;
+    for (double t = iw.start;; t = std::min(t + CURVE_STEP, iw.end)) {
+      const passes::ObjectState s = passes::objectStateAt(objects[iw.object], t, scratch);
+      if (s.status == passes::StateStatus::Ok)
+        last = static_cast<double>(passes::beamMoment(setup, s.state).dopplerHz);
+      w.dopplerHz.push_back(static_cast<float>(last));
+      if (t >= iw.end) break;
+    }
+  });
+  for (const passes::PassCrossing& c : result.crossings) {
+    PredictedWindow w;
+    w.start = c.time - 1;
+    w.end = c.time + 1;
+    nameOf(c.object, w);
+    w.dopplerHz = {static_cast<float>(c.dopplerHz), static_cast<float>(c.dopplerHz),
+                   static_cast<float>(c.dopplerHz)};
+    out.windows.push_back(std::move(w));
+  }
+  std::stable_sort(
+      out.windows.begin(), out.windows.end(),
+      [](const PredictedWindow& a, const PredictedWindow& b) { return a.start < b.start; });
+  return out;
+}
+
+}  // namespace korvel::identify

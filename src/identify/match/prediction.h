@@ -1,0 +1,41 @@
+// The windows predicted over a recording's span, each with its Doppler
+// curve, from the same search as `korvel passes`.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "geo/geodesy.h"
+#include "passes/objects/transmitter.h"
+
+namespace korvel::identify {
+
+constexpr double CURVE_STEP = 1;  // seconds between the points of a curve
+
+struct PredictedWindow {
+  double start = 0, end = 0;  // UTC seconds
+  std::string catalog, name;
+  std::vector<float> dopplerHz;      // at start, start + CURVE_STEP, ..., and at end
+  double dopplerAt(double t) const;  // linear between the points
+};
+
+struct PredictionRequest {
+  passes::GeodeticSite observer;
+  passes::Transmitter transmitter;
+  std::vector<std::string> elementFiles;  // empty: the default of the current directory
+  double start = 0, end = 0;
+  double minimumElevation = 0;
+  unsigned threads = 1;
+};
+
+struct Predictions {
+  std::vector<PredictedWindow> windows;  // by start
+  std::vector<std::string> notes;        // for standard error
+  std::string failure;                   // an element file that cannot be read
+};
+
+// Windows of a sector transmitter; a plane's crossings become windows of a
+// second either side at their Doppler.
+Predictions predictWindows(const PredictionRequest& request);
+
+}  // namespace korvel::identify
