@@ -115,12 +115,18 @@ def make_tones(args, rng, windows):
             manifest["echoed"].append(dict(record, snr_db=snr))
         else:
             manifest["left_out"].append(record)
-    for _ in range(args.meteors):
+    # Meteors apart from the echoes' lines, so that each stays a ping of its own.
+    lines = list(tones)
+    while len(manifest["meteors"]) < args.meteors:
         t0 = float(rng.uniform(start + 5, end - 5))
         length = float(rng.uniform(0.3, 1.5))
         offset = float(rng.choice([-1, 1]) * rng.uniform(60, 400))
+        if any(tone.times[0] - 2 <= t0 <= tone.times[-1] + 2 and
+               abs(np.interp(t0, tone.times, tone.offsets) - args.carrier_offset - offset) < 80
+               for tone in lines[1:]):
+            continue
         tones.append(Tone([t0, t0 + length], [offset + args.carrier_offset] * 2,
-                          float(rng.uniform(20, 26)), fade=(t0, length)))
+                          float(rng.uniform(24, 30)), fade=(t0, length)))
         manifest["meteors"].append({"start": t0, "end": t0 + length, "offset_hz": offset})
     if args.aircraft and args.seconds >= 120:
         t0 = start + 0.3 * args.seconds
