@@ -11,9 +11,9 @@ namespace korvel::identify {
 
 namespace {
 
-constexpr int GREYS = 40;        // palette entries of the spectrogram
-constexpr double TOP_DB = 20;    // over the floor: the brightest grey
-constexpr double BOTTOM_DB = 3;     // below this the background shows
+constexpr int GREYS = 40;            // palette entries of the spectrogram
+constexpr double TOP_DB = 20;        // over the floor: the brightest grey
+constexpr double BOTTOM_DB = 3;      // below this the background shows
 constexpr double OVER_CURVE_DB = 8;  // a trace this strong shows through a predicted curve
 // The palette indices the Doppler picture leaves for its background and grid.
 constexpr std::uint8_t BACKGROUND = 0, GRID = 1;
@@ -102,7 +102,8 @@ bool SpectrogramPicture::write(const std::string& path, const PictureLabels& lab
       if (db < BOTTOM_DB) continue;
       const std::size_t at =
           static_cast<std::size_t>(l.top + y) * image.width + static_cast<std::size_t>(l.left + x);
-      if (image.pixels[at] != BACKGROUND && image.pixels[at] != GRID && db < OVER_CURVE_DB) continue;
+      if (image.pixels[at] != BACKGROUND && image.pixels[at] != GRID && db < OVER_CURVE_DB)
+        continue;
       const int g = static_cast<int>(
           std::lround(std::clamp((db - BOTTOM_DB) / (TOP_DB - BOTTOM_DB), 0.0, 1.0) * (GREYS - 1)));
       image.pixels[at] = static_cast<std::uint8_t>(firstGrey + static_cast<std::size_t>(g));

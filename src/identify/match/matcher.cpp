@@ -70,8 +70,11 @@ void Matcher::add(const SpectrumFrame& frame) {
             settings_.carrierMaskHz + 1.5 * layout_.binHz)
           continue;
         const auto u = static_cast<std::size_t>(b);
-        const double ratio = (frame.power[u - 1] + frame.power[u] + frame.power[u + 1]) /
-                             (3.0 * std::max(frame.floor[u], 1e-30F));
+        // The bin and half of each neighbour: a line between two bins still
+        // counts, and the best slip is the one centred on it.
+        const double ratio =
+            (0.5 * frame.power[u - 1] + frame.power[u] + 0.5 * frame.power[u + 1]) /
+            (2.0 * std::max(frame.floor[u], 1e-30F));
         Cell& c = cells_[wi][static_cast<std::size_t>(s * freqSlips_ + j)];
         if (block != c.block) {
           c.close();
