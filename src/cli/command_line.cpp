@@ -33,6 +33,7 @@ constexpr int USAGE_ERROR = 2;
 constexpr int FAILED = 1;
 constexpr std::string_view PASSES = "korvel passes";
 constexpr std::string_view FLAG = "korvel flag";
+constexpr std::string_view IDENTIFY = "korvel identify";
 
 constexpr OptionRule KORVEL_OPTIONS[] = {{"--help", false}, {"-h", false}, {"--version", false}};
 
@@ -59,6 +60,8 @@ void noteOf(std::string_view who, const std::string& message) {
 }
 void passesNote(const std::string& message) { noteOf(PASSES, message); }
 void flagNote(const std::string& message) { noteOf(FLAG, message); }
+
+void identifyNote(const std::string& message) { noteOf(IDENTIFY, message); }
 
 // The exit status of a command for the outcome of a step: 0 when it is
 // done, 1 after its message.
@@ -221,12 +224,9 @@ int runIdentifyCommand(std::span<const std::string> args) {
   passes::StationSettings station;
   if (!identifyIgnoresStation(args) && !stationPath.empty()) {
     const passes::StationRead read = passes::readStationFile(stationPath);
-    if (!read.error.empty()) {
-      std::fprintf(stderr, "korvel identify: %s\n", read.error.c_str());
-      return 1;
-    }
-    if (read.settings) {
-      station = *read.settings;
+    if (!read) return exitStatus(passes::Failure{read.message()}, IDENTIFY);
+    if (read->has_value()) {
+      station = **read;
       for (std::string& f : station.elementFiles) f = expandedPath(f);
       defaults.station = &station;
     }
@@ -236,11 +236,11 @@ int runIdentifyCommand(std::span<const std::string> args) {
     case IdentifyCommand::Action::Help:
       return print(identifyUsage());
     case IdentifyCommand::Action::UsageError:
-      return usageError("korvel identify", command.error);
+      return usageError(std::string(IDENTIFY), command.error);
     case IdentifyCommand::Action::Run:
       break;
   }
-  return identify::runIdentify(command.request, stdout, stderr);
+  return exitStatus(identify::runIdentify(command.request, stdout, identifyNote), IDENTIFY);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ namespace korvel::cli {
 
 namespace {
 
-constexpr OptionSpec SPECS[] = {
+constexpr OptionRule IDENTIFY_OPTIONS[] = {
     {"--site", true},  {"--transmitter", true}, {"--elements", true},      {"--start", true},
     {"--dial", true},  {"--mode", true},        {"--sample-rate", true},   {"--format", true},
     {"--plot", true},  {"--threads", true},     {"--min-elevation", true}, {"--no-station", false},
@@ -32,14 +32,14 @@ IdentifyCommand usageError(std::string error) {
 }  // namespace
 
 bool identifyIgnoresStation(std::span<const std::string> args) {
-  for (const ParsedOption& o : parseArguments(args, SPECS).options)
+  for (const ParsedOption& o : parseArguments(args, IDENTIFY_OPTIONS).options)
     if (o.name == "--no-station") return true;
   return false;
 }
 
 IdentifyCommand parseIdentifyCommand(std::span<const std::string> args,
                                      const PassesDefaults& defaults) {
-  const ParsedArguments parsed = parseArguments(args, SPECS);
+  const ParsedArguments parsed = parseArguments(args, IDENTIFY_OPTIONS);
   if (!parsed.error.empty()) return usageError(parsed.error);
   IdentifyCommand command;
   identify::IdentifyRequest& r = command.request;

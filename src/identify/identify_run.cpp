@@ -19,7 +19,6 @@ namespace korvel::identify {
 
 namespace {
 
-constexpr std::string_view PREFIX = "korvel identify: ";
 constexpr double BAND_HZ = 8500;        // of RF either side of the carrier, where recorded
 constexpr double EDGE_HZ = 100;         // kept clear of an audio recording's ends
 constexpr double CARRIER_SECONDS = 60;  // looked at for the carrier
@@ -29,15 +28,7 @@ constexpr double BIN_HZ = 6;
 constexpr double HOP_SECONDS = 0.1;
 constexpr double SLIP_SECONDS = 2;  // predictions searched this far beyond the recording
 
-void line(std::FILE* f, std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), f);
-  std::fputc('\n', f);
-}
-
-int fail(std::FILE* err, const std::string& text) {
-  line(err, std::string(PREFIX) + text);
-  return 1;
-}
+passes::Failure fail(const std::string& text) { return passes::Failure{text}; }
 
 std::string hertz(double hz) {
   char s[48];
@@ -89,18 +80,18 @@ std::string carrierSummary(const Carrier& c) {
 
 }  // namespace
 
-int runIdentify(const IdentifyRequest& request, std::FILE* out, std::FILE* err) {
+passes::Status runIdentify(const IdentifyRequest& request, std::FILE* out,
+                           const passes::NoteSink& note) {
   const RecordingOpen open = openRecording(request.recordings, request.recording);
-  if (!open.recording) return fail(err, open.error);
+  if (!open.recording) return fail(open.error);
   const Recording& rec = *open.recording;
-  for (const std::string& n : rec.notes) line(err, std::string(PREFIX) + n);
+  for (const std::string& n : rec.notes) note(n);
   const double carrierHz = request.transmitter.frequencyHz;
   const std::optional<Band> band = bandOf(rec, carrierHz);
   if (!band)
-    return fail(err, passes::printable(rec.files.front().path) + ": the carrier of " +
-                         passes::printable(request.transmitter.name) + " (" + hertz(carrierHz) +
-                         ") lies outside the recording (" + hertz(rec.frequencyHz) +
-                         "): give --dial HZ");
+    return fail(passes::printable(rec.files.front().path) + ": the carrier of " +
+                passes::printable(request.transmitter.name) + " (" + hertz(carrierHz) +
+                ") lies outside the recording (" + hertz(rec.frequencyHz) + "): give --dial HZ");
   const double bandHz = std::max(-band->low, band->high);
   const DecimationPlan plan =
       decimationPlan(rec.sampleRate, rec.mode != ReceiverMode::Iq, band->flip, band->mixHz, bandHz);
@@ -110,13 +101,13 @@ int runIdentify(const IdentifyRequest& request, std::FILE* out, std::FILE* err) 
       spectrumLayout(rec, plan, bandHz, CARRIER_BIN_HZ, 0.25, CARRIER_SECONDS);
   const SpectrumLayout layout = spectrumLayout(rec, plan, bandHz, BIN_HZ, HOP_SECONDS, 1e12);
   if (layout.frames == 0)
-    return fail(err, passes::printable(rec.files.front().path) + ": the recording is too short");
+    return fail(passes::printable(rec.files.front().path) + ": the recording is too short");
   std::string error;
   CarrierSearch search;
   if (!streamSpectrum(
           rec, plan, carrierLayout, request.threads,
           [&](const SpectrumFrame& f) { addCarrierFrame(search, f); }, error))
-    return fail(err, error);
+    return fail(error);
   const Carrier carrier =
       findCarrier(search, carrierLayout, CARRIER_SEARCH_HZ, band->low, band->high);
 
@@ -128,18 +119,15 @@ int runIdentify(const IdentifyRequest& request, std::FILE* out, std::FILE* err) 
   predict.end = rec.start + rec.duration() + SLIP_SECONDS;
   predict.minimumElevation = request.minimumElevation;
   predict.threads = request.threads;
-  const Predictions predictions = predictWindows(predict);
-  for (const std::string& n : predictions.notes) line(err, n);
-  if (!predictions.failure.empty()) {
-    line(err, predictions.failure);
-    return 1;
-  }
+  const passes::Result<std::vector<PredictedWindow>> predicted = predictWindows(predict, note);
+  if (!predicted) return fail(predicted.message());
+  const std::vector<PredictedWindow>& windows = *predicted;
 
   MatchSettings match;
   match.carrierHz = carrier.found ? carrier.offsetHz : 0;
   match.lowHz = band->low;
   match.highHz = band->high;
-  Matcher matcher(predictions.windows, layout, match);
+  Matcher matcher(windows, layout, match);
   TraceSettings traceSettings;
   traceSettings.lowHz = band->low;
   traceSettings.highHz = band->high;
@@ -156,10 +144,10 @@ int runIdentify(const IdentifyRequest& request, std::FILE* out, std::FILE* err) 
             if (picture) picture->add(f);
           },
           error))
-    return fail(err, error);
+    return fail(error);
 
   const Classified result =
-      classify(predictions.windows, matcher.scores(), traces.finish(), carrier, rec, layout);
+      classify(windows, matcher.scores(), traces.finish(), carrier, rec, layout);
   const std::string title = "What was heard on the recording of " +
                             passes::printable(rec.files.front().path) + ", " +
                             passes::printable(request.transmitter.name) + " from " +
@@ -169,21 +157,21 @@ int runIdentify(const IdentifyRequest& request, std::FILE* out, std::FILE* err) 
     std::string reason;
     const PictureLabels labels{request.transmitter.name + " " + hertz(carrierHz),
                                passes::siteText(request.observer)};
-    if (!picture->write(request.plotFile, labels, predictions.windows, result, &reason))
-      return fail(err, "cannot write '" + passes::printable(request.plotFile) + "': " + reason);
+    if (!picture->write(request.plotFile, labels, windows, result, &reason))
+      return fail("cannot write '" + passes::printable(request.plotFile) + "': " + reason);
   }
   const std::string text = reportText(result.rows, request.format, title);
   std::fwrite(text.data(), 1, text.size(), out);
   if (std::fflush(out) != 0 || std::ferror(out))
-    return fail(err, std::string("cannot write the output: ") + std::strerror(errno));
+    return fail(std::string("cannot write the output: ") + std::strerror(errno));
 
   char summary[256];
   std::snprintf(summary, sizeof summary,
                 "heard %zu of %zu windows predicted in the band (%zu outside it), %zu meteors, "
                 "%zu unknown traces, ",
                 result.heard, result.inBand, result.outOfBand, result.meteors, result.unknown);
-  line(err, std::string(PREFIX) + summary + carrierSummary(carrier));
-  return 0;
+  note(summary + carrierSummary(carrier));
+  return passes::Done{};
 }
 
 }  // namespace korvel::identify

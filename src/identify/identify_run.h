@@ -11,6 +11,7 @@
 #include "identify/recording/recording.h"
 #include "identify/report.h"
 #include "passes/objects/transmitter.h"
+#include "text/result.h"
 
 namespace korvel::identify {
 
@@ -27,9 +28,10 @@ struct IdentifyRequest {
   unsigned threads = 1;
 };
 
-// Exit status 0 when the recording was read and the rows written, 1 when a
-// file could not be read or the output not written: one line on `err`
-// naming it, and nothing on `out` nor in the picture.
-int runIdentify(const IdentifyRequest& request, std::FILE* out, std::FILE* err);
+// Done when the recording was read and the rows written, with the notes and
+// the summary on `note`; the reason when a file could not be read or the
+// output not written, and then nothing on `out` nor in the picture.
+passes::Status runIdentify(const IdentifyRequest& request, std::FILE* out,
+                           const passes::NoteSink& note);
 
 }  // namespace korvel::identify

@@ -24,26 +24,21 @@ double PredictedWindow::dopplerAt(double t) const {
   return dopplerHz[i] + share * (dopplerHz[i + 1] - dopplerHz[i]);
 }
 
-Predictions predictWindows(const PredictionRequest& request) {
-  Predictions out;
+passes::Result<std::vector<PredictedWindow>> predictWindows(const PredictionRequest& request,
+                                                            const passes::NoteSink& note) {
   std::vector<std::string> names = request.elementFiles;
   if (names.empty()) {
-    std::string problem;
-    names = passes::defaultElementFiles(".", problem);
-    if (names.empty()) {
-      out.failure = problem;
-      return out;
-    }
+    const passes::Result<std::vector<std::string>> found = passes::defaultElementFiles(".");
+    if (!found) return passes::Failure{found.message()};
+    names = *found;
   }
-  const passes::ElementFiles files = passes::readElementFiles(names, request.threads);
-  out.notes = files.warnings;
-  if (!files.failure.empty()) {
-    out.failure = files.failure;
-    return out;
-  }
+  const passes::Result<passes::ElementFiles> files =
+      passes::readElementFiles(names, note, request.threads);
+  if (!files) return passes::Failure{files.message()};
   const passes::Selection selection = passes::selectObjects(
-      files.records, {}, std::nullopt, 0.5 * (request.start + request.end), request.threads);
-  out.notes.insert(out.notes.end(), selection.notes.begin(), selection.notes.end());
+      files->records, {}, std::nullopt, 0.5 * (request.start + request.end), request.threads);
+  for (const std::string& n : selection.notes) note(n);
+  std::vector<PredictedWindow> windows;
   const auto& objects = selection.objects;
   const passes::SearchSetup setup =
       passes::makeSearchSetup(request.transmitter, request.observer, request.minimumElevation);
@@ -57,10 +52,10 @@ Predictions predictWindows(const PredictionRequest& request) {
     w.catalog = objects[i].catalog;
     w.name = objects[i].name;
   };
-  out.windows.resize(result.windows.size());
+  windows.resize(result.windows.size());
   passes::parallelFor(result.windows.size(), request.threads, [&](std::size_t i) {
     const passes::IlluminationWindow& iw = result.windows[i];
-    PredictedWindow& w = out.windows[i];
+    PredictedWindow& w = windows[i];
     w.start = iw.start;
     w.end = iw.end;
     nameOf(iw.object, w);
@@ -81,12 +76,12 @@ Predictions predictWindows(const PredictionRequest& request) {
     nameOf(c.object, w);
     w.dopplerHz = {static_cast<float>(c.dopplerHz), static_cast<float>(c.dopplerHz),
                    static_cast<float>(c.dopplerHz)};
-    out.windows.push_back(std::move(w));
+    windows.push_back(std::move(w));
   }
   std::stable_sort(
-      out.windows.begin(), out.windows.end(),
+      windows.begin(), windows.end(),
       [](const PredictedWindow& a, const PredictedWindow& b) { return a.start < b.start; });
-  return out;
+  return windows;
 }
 
 }  // namespace korvel::identify

@@ -7,6 +7,7 @@
 
 #include "geo/geodesy.h"
 #include "passes/objects/transmitter.h"
+#include "text/result.h"
 
 namespace korvel::identify {
 
@@ -28,14 +29,10 @@ struct PredictionRequest {
   unsigned threads = 1;
 };
 
-struct Predictions {
-  std::vector<PredictedWindow> windows;  // by start
-  std::vector<std::string> notes;        // for standard error
-  std::string failure;                   // an element file that cannot be read
-};
-
-// Windows of a sector transmitter; a plane's crossings become windows of a
-// second either side at their Doppler.
-Predictions predictWindows(const PredictionRequest& request);
+// Windows of a sector transmitter, by start; a plane's crossings become
+// windows of a second either side at their Doppler. The reason when an
+// element file cannot be read; the warnings of the files go to `note`.
+passes::Result<std::vector<PredictedWindow>> predictWindows(const PredictionRequest& request,
+                                                            const passes::NoteSink& note);
 
 }  // namespace korvel::identify
