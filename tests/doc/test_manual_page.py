@@ -1,7 +1,7 @@
 """The manual page doc/korvel.1: groff reads it without a warning, man
 renders every section a user looks for, and it covers what the program's
-own --help texts name: every option of `korvel passes`, every column of its
-output, every file and every environment variable."""
+own --help texts name: every option of `korvel passes` and `korvel identify`,
+every column of their output, every file and every environment variable."""
 
 import os
 import re
@@ -66,6 +66,14 @@ class ManualPageTest(unittest.TestCase):
         self.assertGreater(len(options), 5)
         columns = names(r"[a-z_]+", passes_help.split("Columns")[1])
         self.assertIn("rx_freq_hz", columns)
+        identify_help = korvel("identify", "--help")
+        identify_options = re.findall(r"^  (--[a-z-]+)", identify_help, re.M)
+        self.assertIn("--dial", identify_options)
+        options += identify_options
+        for column in re.findall(r"[a-z]+_[a-z_]+|kind|catalog|name",
+                                 identify_help.split("Columns: ")[1].split("A summary")[0]):
+            columns.append(column)
+        self.assertIn("freq_offset_hz", columns)
         main_help = korvel("--help")
         files = re.findall(r"^  ([A-Z]+\.[A-Z]+) ", main_help, re.M)
         variables = names(r"[A-Z_]+", main_help.split("Environment:")[1].split("Manual:")[0])
