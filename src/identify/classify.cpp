@@ -11,7 +11,9 @@ constexpr double EXPLAINED_HZ = 30;  // a trace's point this near a heard curve 
 constexpr long MIN_PART_CELLS = 3;
 constexpr double MIN_PART_PEAK = 16;
 constexpr std::int64_t MAX_PART_GAP = 5;  // frames
-constexpr double STEADY_SECONDS = 10;     // a line this long that does not drift is a carrier
+constexpr double JOIN_SECONDS = 15;
+constexpr double JOIN_HZ = 80;
+constexpr double STEADY_SECONDS = 10;  // a line this long that does not drift is a carrier
 constexpr double STEADY_SPAN_BINS = 3;
 
 bool nearHeardCurve(const TracePoint& p, const std::vector<PredictedWindow>& windows,
@@ -26,6 +28,40 @@ bool nearHeardCurve(const TracePoint& p, const std::vector<PredictedWindow>& win
     if (std::fabs(p.frequencyHz - f) <= EXPLAINED_HZ) return true;
   }
   return false;
+}
+
+double secondsOf(const Trace& t, const SpectrumLayout& layout) {
+  return static_cast<double>(t.lastFrame - t.firstFrame + 1) * static_cast<double>(layout.hop) /
+         layout.rate;
+}
+
+// A long trace cut where it crossed the carrier or a heard echo's line is
+// one trace again: a part that goes on within a few seconds, near where the
+// one before left off.
+std::vector<Trace> joined(std::vector<Trace> parts, const SpectrumLayout& layout) {
+  std::vector<Trace> out;
+  std::vector<bool> used(parts.size(), false);
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (used[i]) continue;
+    Trace t = std::move(parts[i]);
+    for (std::size_t j = i + 1; j < parts.size() && secondsOf(t, layout) >= METEOR_SECONDS; ++j) {
+      const Trace& next = parts[j];
+      if (used[j] || next.start < t.end - 1) continue;
+      if (next.start - t.end > JOIN_SECONDS) break;
+      if (secondsOf(next, layout) < METEOR_SECONDS ||
+          std::fabs(next.path.front().frequencyHz - t.path.back().frequencyHz) > JOIN_HZ)
+        continue;
+      t.lastFrame = next.lastFrame;
+      t.end = next.end;
+      t.path.insert(t.path.end(), next.path.begin(), next.path.end());
+      t.peakRatio = std::max(t.peakRatio, next.peakRatio);
+      t.ratioSum += next.ratioSum;
+      t.cells += next.cells;
+      used[j] = true;
+    }
+    out.push_back(std::move(t));
+  }
+  return out;
 }
 
 // The parts of the traces that no heard window explains: a trace followed
@@ -60,7 +96,7 @@ std::vector<Trace> unexplainedParts(std::vector<Trace> traces,
   }
   std::stable_sort(parts.begin(), parts.end(),
                    [](const Trace& a, const Trace& b) { return a.firstFrame < b.firstFrame; });
-  return parts;
+  return joined(std::move(parts), layout);
 }
 
 }  // namespace

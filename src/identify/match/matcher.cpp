@@ -12,6 +12,9 @@ constexpr double HEARD_COVERAGE = 0.3;  // share of the window's seconds showing
 constexpr double IN_BAND_SHARE = 0.3;   // of the window's frames inside the band
 constexpr int MIN_BLOCK_FRAMES = 3;
 constexpr long MIN_FRAMES = 8;
+// Slips whose excess over the floor is within this share of the best one fit
+// as well.
+constexpr double NEAR_BEST = 0.03;
 
 }  // namespace
 
@@ -103,21 +106,31 @@ std::vector<WindowScore> Matcher::scores() const {
     score.inBand = centre.count >= MIN_FRAMES &&
                    static_cast<double>(centre.count) >=
                        IN_BAND_SHARE * static_cast<double>(framesInRecording_[wi]);
-    int best = -1;
     double bestRatio = 0;
+    for (const Cell& c : closed)
+      if (c.count >= MIN_FRAMES)
+        bestRatio = std::max(bestRatio, c.sum / static_cast<double>(c.count));
+    // Of the slips that do about as well (a curve that hardly drifts fits
+    // at any time slip), the smallest.
+    int best = -1;
+    double bestSlip = 0;
     for (int k = 0; k < static_cast<int>(closed.size()); ++k) {
       const Cell& c = closed[static_cast<std::size_t>(k)];
-      if (c.count < MIN_FRAMES) continue;
-      const double r = c.sum / static_cast<double>(c.count);
-      // The smaller slip on a tie.
-      if (best < 0 || r > bestRatio) {
+      if (c.count < MIN_FRAMES ||
+          c.sum / static_cast<double>(c.count) < bestRatio - NEAR_BEST * (bestRatio - 1))
+        continue;
+      const double slip =
+          std::abs(k / freqSlips_ - half) * settings_.timeSlipStep / settings_.maxTimeSlip +
+          std::abs(k % freqSlips_ - settings_.freqSlipBins) / static_cast<double>(freqSlips_);
+      if (best < 0 || slip < bestSlip) {
         best = k;
-        bestRatio = r;
+        bestSlip = slip;
       }
     }
     if (best < 0) continue;
     const Cell& c = closed[static_cast<std::size_t>(best)];
-    score.ratio = bestRatio;
+    score.ratio = c.sum / static_cast<double>(c.count);
+    bestRatio = score.ratio;
     score.snrDb = 10 * std::log10(std::max(bestRatio - 1, 1e-3));
     score.coverage = c.blocks > 0 ? static_cast<double>(c.good) / c.blocks : 0;
     score.timeOffset = (best / freqSlips_ - half) * settings_.timeSlipStep;

@@ -44,28 +44,37 @@ struct Scene {
   }
 };
 
-PredictedWindow window(const char* catalog, double start, double end, double d0, double rate) {
+template <class Curve>
+PredictedWindow window(const char* catalog, double start, double end, Curve doppler) {
   PredictedWindow w;
   w.catalog = catalog;
   w.start = start;
   w.end = end;
   for (double t = start;; t = std::min(t + CURVE_STEP, end)) {
-    w.dopplerHz.push_back(static_cast<float>(d0 + rate * (t - start)));
+    w.dopplerHz.push_back(static_cast<float>(doppler(t)));
     if (t >= end) break;
   }
   return w;
 }
 
+PredictedWindow window(const char* catalog, double start, double end, double d0, double rate) {
+  return window(catalog, start, end, [&](double t) { return d0 + rate * (t - start); });
+}
+
+// A pass: the shift rises to its top in the middle and falls again, so that
+// no time slip stands in for a frequency slip.
+double pass(double t) { return 300 + 800 - 2 * (t - 25) * (t - 25); }
+
 TEST(Matcher, HeardAlongItsCurveWithTheSlipLeftOutAndPingsNot) {
   Scene scene(60);
   const double carrier = 40;  // the receiver's error
   const std::vector<PredictedWindow> windows = {
-      window("echoed", 5, 45, 800, -12),  // drawn 0.6 s late and 5 Hz high
+      window("echoed", 5, 45, pass),  // drawn 0.6 s late and 5 Hz high
       window("left out", 10, 50, -300, 9),
       window("pinged", 20, 26, 500, 0),  // only a meteor on its line
       window("at the carrier", 5, 50, 3, 0),
   };
-  scene.line(5.6, 45.6, 6, [&](double t) { return carrier + 5 + 800 - 12 * (t - 0.6 - 5); });
+  scene.line(5.6, 45.6, 6, [&](double t) { return carrier + 5 + pass(t - 0.6); });
   scene.line(22, 22.5, 40, [&](double) { return carrier + 500; });
   MatchSettings settings;
   settings.carrierHz = carrier;
