@@ -165,11 +165,14 @@ passes::Status runIdentify(const IdentifyRequest& request, std::FILE* out,
   if (std::fflush(out) != 0 || std::ferror(out))
     return fail(std::string("cannot write the output: ") + std::strerror(errno));
 
-  char summary[256];
-  std::snprintf(summary, sizeof summary,
-                "heard %zu of %zu windows predicted in the band (%zu outside it), %zu meteors, "
-                "%zu unknown traces, ",
-                result.heard, result.inBand, result.outOfBand, result.meteors, result.unknown);
+  const auto count = [](std::size_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+  };
+  const std::string summary = "heard " + std::to_string(result.heard) + " of " +
+                              count(result.inBand, "window", "windows") +
+                              " predicted in the band (" + std::to_string(result.outOfBand) +
+                              " outside it), " + count(result.meteors, "meteor", "meteors") + ", " +
+                              count(result.unknown, "unknown trace", "unknown traces") + ", ";
   note(summary + carrierSummary(carrier));
   return passes::Done{};
 }

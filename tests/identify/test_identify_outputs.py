@@ -13,7 +13,7 @@ import unittest
 import png
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "support"))
-from identify_run import HEADER, Workspace, rows_of
+from identify_run import HEADER, ROOT, Workspace, rows_of
 
 
 def wav_bytes(rate, frames, channels=1):
@@ -76,6 +76,25 @@ class Outputs(unittest.TestCase):
                 (greys if r == g == b else colours).add(index)
         self.assertGreater(len(greys), 10, "the spectrogram in grey")
         self.assertGreater(len(colours), 3, "the curves in colour")
+
+
+class ReadmePicture(unittest.TestCase):
+    """The README's picture is the one its commands draw now."""
+
+    def test_readme_picture_is_the_one_drawn(self):
+        work = Workspace()
+        try:
+            made = work.record("readme", "--dial", "143045000", "--echoes", "6", "--meteors", "12",
+                               "--seed", "4", start="2024-01-04T03:00:00Z", seconds=300)
+            picture = os.path.join(work.path, "picture.png")
+            run = work.identify(made["files"], "--plot", picture)
+            self.assertEqual(run.returncode, 0, run.stderr)
+            with open(picture, "rb") as drawn, open(os.path.join(ROOT, "doc", "korvel-identify.png"),
+                                                    "rb") as published:
+                self.assertTrue(drawn.read() == published.read(),
+                                "redraw doc/korvel-identify.png with the README's commands")
+        finally:
+            work.close()
 
 
 class Refused(unittest.TestCase):
