@@ -14,6 +14,7 @@ namespace korvel::identify {
 namespace {
 
 constexpr std::int64_t PIECE_INPUT_FRAMES = 262144;
+constexpr std::int64_t MAX_PIECES = 32;
 constexpr int FLOOR_BAND = 64;  // bins of each median of the noise floor
 
 // The noise floor of a frame: the median of each group of bins (robust
@@ -79,7 +80,9 @@ bool streamSpectrum(const Recording& recording, const DecimationPlan& plan,
   const int n = layout.fftSize;
   const std::int64_t factor = plan.factor();
   const std::int64_t pieceOut = std::max<std::int64_t>(layout.hop, PIECE_INPUT_FRAMES / factor);
-  const std::int64_t batchOut = pieceOut * 2 * std::max(1U, threads);
+  // Two pieces a thread in flight, and no more than MAX_PIECES whatever the
+  // number of threads: the memory stays bounded.
+  const std::int64_t batchOut = pieceOut * std::min<std::int64_t>(2 * std::max(1U, threads), MAX_PIECES);
   const int channels = recording.channels();
 
   std::vector<float> window(static_cast<std::size_t>(n));
