@@ -22,8 +22,8 @@ std::string le(std::uint32_t v, int bytes) {
 // A WAV of 16-bit PCM (or 32-bit float) samples, with SDR#'s auxi chunk when
 // `auxi` is set.
 std::string wav(int channels, std::uint32_t rate, const std::string& samples, bool floats = false,
-                bool auxi = false) {
-  const int width = floats ? 4 : 2;
+                bool auxi = false, int pcmWidth = 2) {
+  const int width = floats ? 4 : pcmWidth;
   std::string fmt = le(floats ? 3 : 1, 2) + le(static_cast<std::uint32_t>(channels), 2) +
                     le(rate, 4) + le(rate * static_cast<std::uint32_t>(channels * width), 4) +
                     le(static_cast<std::uint32_t>(channels * width), 2) +
@@ -86,7 +86,9 @@ TEST_F(SampleFileTest, EachRawFormatAtFullScaleOne) {
 TEST_F(SampleFileTest, WavAudioIqAndTheAuxiChunk) {
   put("mono.wav", wav(1, 8000, le(0x4000, 2) + le(0xC000, 2)));
   put("iq.wav", wav(2, 8000, floatBytes({0.5F, -0.25F}), true, true));
+  put("deep.wav", wav(1, 8000, le(0x400000, 3) + le(0xE00000, 3), false, false, 3));
   EXPECT_EQ(readAll("mono.wav"), (std::vector<float>{0.5F, -0.5F}));
+  EXPECT_EQ(readAll("deep.wav"), (std::vector<float>{0.5F, -0.25F}));
   EXPECT_EQ(readAll("iq.wav"), (std::vector<float>{0.5F, -0.25F}));
   const FileProbe mono = probeFile(path("mono.wav"), {});
   const FileProbe iq = probeFile(path("iq.wav"), {});
