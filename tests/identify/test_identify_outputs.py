@@ -127,6 +127,8 @@ class Refused(unittest.TestCase):
             ("no samples", self.put("rtl_20240104_010000Z_143050000Hz_240000sps.cu8", b""),
              "no samples"),
             ("a directory", directory, "directory"),
+            ("too short", self.put("HDSDR_20240104_010000Z_143049kHz_RF.wav",
+                                   wav_bytes(48000, 2000, channels=2)), "too short"),
             ("no start", self.put("capture.wav", good), "--start"),
             ("no frequency", self.put("SDRSharp_20240104_010000Z_AF.wav", good), "--dial"),
             ("raw without a rate", self.put("rtl_20240104_010000Z_143050000Hz.cu8", bytes(1000)),
