@@ -148,9 +148,9 @@ passes::Status runIdentify(const IdentifyRequest& request, std::FILE* out,
 
   const Classified result =
       classify(windows, matcher.scores(), traces.finish(), carrier, rec, layout);
-  const std::string title = "What was heard on the recording of " +
+  const std::string title = "The recording " +
                             passes::printable(rec.files.front().path) + ", " +
-                            passes::printable(request.transmitter.name) + " from " +
+                            passes::printable(request.transmitter.name) + " heard from " +
                             (request.observerName.empty() ? "" : request.observerName + ", ") +
                             passes::siteText(request.observer);
   if (picture) {

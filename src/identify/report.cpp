@@ -80,20 +80,24 @@ std::string reportText(const std::vector<IdentifyRow>& rows, ReportFormat format
     return out + (rows.empty() ? "]\n" : "\n]\n");
   }
   out = passes::printable(title) + "\n\n";
-  out +=
-      "Start (UTC)            End (UTC)              Kind     Catalog  Name                  "
-      "SNR  Doppler Hz      Slip s  Slip Hz\n";
-  out +=
-      "                                                                                      "
-      " dB  start    end\n";
+  const auto header = [](const char* snr, const char* start, const char* end, const char* slipS,
+                         const char* slipHz, bool first) {
+    return padded(first ? "Start (UTC)" : "", 23, false) +
+           padded(first ? "End (UTC)" : "", 23, false) + padded(first ? "Kind" : "", 9, false) +
+           padded(first ? "Catalog" : "", 9, false) + padded(first ? "Name" : "", 20, false) +
+           padded(snr, 6, true) + padded(start, 10, true) + padded(end, 9, true) +
+           padded(slipS, 8, true) + padded(slipHz, 9, true) + "\n";
+  };
+  out += header("SNR", "Doppler", "Doppler", "Slip", "Slip", true);
+  out += header("dB", "start Hz", "end Hz", "s", "Hz", false);
   for (const IdentifyRow& r : rows) {
     const std::string start = passes::utcText(r.start), end = passes::utcText(r.end);
     out += padded(start.substr(0, 10) + " " + start.substr(11, 10), 23, false) +
            padded(end.substr(0, 10) + " " + end.substr(11, 10), 23, false) +
            padded(r.kind, 9, false) + padded(passes::printable(r.catalog), 9, false) +
            padded(passes::printable(r.name).substr(0, 20), 20, false) +
-           padded(number(r.snrDb, 1), 6, true) + padded(number(r.dopplerStartHz, 0), 8, true) +
-           padded(number(r.dopplerEndHz, 0), 7, true) + padded(number(r.timeOffset, 1), 8, true) +
+           padded(number(r.snrDb, 1), 6, true) + padded(number(r.dopplerStartHz, 0), 10, true) +
+           padded(number(r.dopplerEndHz, 0), 9, true) + padded(number(r.timeOffset, 1), 8, true) +
            padded(number(r.freqOffsetHz, 1), 9, true) + "\n";
   }
   if (rows.empty()) out += "Nothing found on the recording.\n";
