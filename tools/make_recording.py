@@ -16,7 +16,7 @@ standard output.
         --seconds 600 --out DIR [--kind audio|iq] [--format wav|cu8|cs8|cs16|cf32]
         [--rate HZ] [--dial HZ] [--mode usb|lsb] [--names sdrsharp|hdsdr|gqrx|sdrpp|rtl|plain]
         [--split N] [--carrier-offset HZ] [--echo CATALOG]... [--echoes N]
-        [--meteors N] [--no-aircraft] [--seed N]
+        [--meteors N] [--no-aircraft] [--no-carrier] [--seed N]
 
 KORVEL_BIN names the korvel program (default: korvel on the PATH).
 """
@@ -99,7 +99,8 @@ def make_tones(args, rng, windows):
     low, high = band_of(args)
     start, end = args.start, args.start + args.seconds
     manifest = {"echoed": [], "left_out": [], "meteors": [], "aircraft": None}
-    tones = [Tone([start, end], [args.carrier_offset] * 2, 25.0)]
+    carrier = [] if args.no_carrier else [Tone([start, end], [args.carrier_offset] * 2, 25.0)]
+    tones = list(carrier)
     usable = [w for w in windows if eligible(w, low, high)]
     if args.echo:
         chosen = [w for w in usable if w["catalog"] in args.echo]
@@ -116,14 +117,14 @@ def make_tones(args, rng, windows):
         else:
             manifest["left_out"].append(record)
     # Meteors apart from the echoes' lines, so that each stays a ping of its own.
-    lines = list(tones)
+    lines = tones[len(carrier):]
     while len(manifest["meteors"]) < args.meteors:
         t0 = float(rng.uniform(start + 5, end - 5))
         length = float(rng.uniform(0.3, 1.5))
         offset = float(rng.choice([-1, 1]) * rng.uniform(60, 400))
         if any(tone.times[0] - 2 <= t0 <= tone.times[-1] + 2 and
                abs(np.interp(t0, tone.times, tone.offsets) - args.carrier_offset - offset) < 80
-               for tone in lines[1:]):
+               for tone in lines):
             continue
         tones.append(Tone([t0, t0 + length], [offset + args.carrier_offset] * 2,
                           float(rng.uniform(24, 30)), fade=(t0, length)))
@@ -254,6 +255,8 @@ def main():
     p.add_argument("--echoes", type=int, default=4)
     p.add_argument("--meteors", type=int, default=10)
     p.add_argument("--no-aircraft", dest="aircraft", action="store_false")
+    p.add_argument("--no-carrier", action="store_true",
+                   help="leave out the direct signal (echoes keep the offset)")
     p.add_argument("--seed", type=int, default=1)
     args = p.parse_args()
     if args.format != "wav" and args.kind != "iq":
@@ -277,7 +280,7 @@ def main():
                 f.write(encode(args, render(args, tones, rng, at, min(chunk, last - at))))
         files.append(path)
     manifest["files"] = files
-    manifest["carrier_offset_hz"] = args.carrier_offset
+    manifest["carrier_offset_hz"] = None if args.no_carrier else args.carrier_offset
     json.dump(manifest, sys.stdout, indent=1)
     print()
 

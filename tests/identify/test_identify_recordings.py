@@ -58,9 +58,14 @@ class RecordingsIdentified(unittest.TestCase):
         echoed = {e["catalog"] for e in manifest["echoed"]}
         self.assertTrue(echoed, "the recording holds echoes")
         self.assertEqual(named, echoed, result.stdout)
-        carriers = [r for r in rows if r["kind"] == "carrier" and r["freq_offset_hz"]]
-        self.assertAlmostEqual(float(carriers[0]["freq_offset_hz"]), manifest["carrier_offset_hz"],
-                               delta=2)
+        if manifest["carrier_offset_hz"] is None:
+            self.assertIn("no carrier line found (the nominal frequency used)", result.stderr)
+            carrier = next(r for r in rows if r["kind"] == "carrier")
+            self.assertEqual((carrier["snr_db"], carrier["freq_offset_hz"]), ("", ""))
+        else:
+            carriers = [r for r in rows if r["kind"] == "carrier" and r["freq_offset_hz"]]
+            self.assertAlmostEqual(float(carriers[0]["freq_offset_hz"]),
+                                   manifest["carrier_offset_hz"], delta=2)
         meteors = [utc_seconds(r["start_utc"]) for r in rows if r["kind"] == "meteor"]
         found = [m for m in manifest["meteors"]
                  if any(abs(t - m["start"]) < 0.6 for t in meteors)]
@@ -90,6 +95,11 @@ class RecordingsIdentified(unittest.TestCase):
                     unknown = [r for r in rows if r["kind"] == "unknown"
                                and a["start"] - 1 <= utc_seconds(r["start_utc"]) <= a["end"]]
                     self.assertTrue(unknown, "the aircraft's trace is an unknown trace")
+
+    def test_without_a_carrier_the_nominal_frequency(self):
+        manifest = self.work.record("no-carrier", "--dial", "143045000", "--no-carrier",
+                                    "--carrier-offset", "0", "--seed", "5", seconds=300)
+        self.check(manifest, self.work.identify(manifest["files"], "--format", "csv"))
 
     def test_split_files_in_any_order(self):
         manifest = self.work.record("split-order", "--names", "hdsdr", "--dial", "143045000",

@@ -34,6 +34,7 @@ Matcher::Matcher(const std::vector<PredictedWindow>& windows, const SpectrumLayo
   freqSlips_ = 2 * settings.freqSlipBins + 1;
   cells_.resize(windows.size());
   framesInRecording_.assign(windows.size(), 0);
+  scores_.resize(windows.size());
 }
 
 void Matcher::add(const SpectrumFrame& frame) {
@@ -49,7 +50,9 @@ void Matcher::add(const SpectrumFrame& frame) {
     const std::size_t wi = active_[a];
     const PredictedWindow& w = windows_[wi];
     if (w.end + settings_.maxTimeSlip < t) {
-      for (Cell& c : cells_[wi]) c.close();
+      // Scored now, its cells freed: the memory follows the windows open.
+      scores_[wi] = scoreOf(wi);
+      std::vector<Cell>().swap(cells_[wi]);
       active_[a] = active_.back();
       active_.pop_back();
       continue;
@@ -93,51 +96,53 @@ void Matcher::add(const SpectrumFrame& frame) {
 }
 
 std::vector<WindowScore> Matcher::scores() const {
-  std::vector<WindowScore> out(windows_.size());
-  const int half = timeSlips_ / 2;
-  for (std::size_t wi = 0; wi < windows_.size(); ++wi) {
-    WindowScore& score = out[wi];
-    const std::vector<Cell>& cells = cells_[wi];
-    if (cells.empty()) continue;
-    std::vector<Cell> closed = cells;
-    for (Cell& c : closed) c.close();
-    const Cell& centre =
-        closed[static_cast<std::size_t>(half * freqSlips_ + settings_.freqSlipBins)];
-    score.inBand = centre.count >= MIN_FRAMES &&
-                   static_cast<double>(centre.count) >=
-                       IN_BAND_SHARE * static_cast<double>(framesInRecording_[wi]);
-    double bestRatio = 0;
-    for (const Cell& c : closed)
-      if (c.count >= MIN_FRAMES)
-        bestRatio = std::max(bestRatio, c.sum / static_cast<double>(c.count));
-    // Of the slips that do about as well (a curve that hardly drifts fits
-    // at any time slip), the smallest.
-    int best = -1;
-    double bestSlip = 0;
-    for (int k = 0; k < static_cast<int>(closed.size()); ++k) {
-      const Cell& c = closed[static_cast<std::size_t>(k)];
-      if (c.count < MIN_FRAMES ||
-          c.sum / static_cast<double>(c.count) < bestRatio - NEAR_BEST * (bestRatio - 1))
-        continue;
-      const double slip =
-          std::abs(k / freqSlips_ - half) * settings_.timeSlipStep / settings_.maxTimeSlip +
-          std::abs(k % freqSlips_ - settings_.freqSlipBins) / static_cast<double>(freqSlips_);
-      if (best < 0 || slip < bestSlip) {
-        best = k;
-        bestSlip = slip;
-      }
-    }
-    if (best < 0) continue;
-    const Cell& c = closed[static_cast<std::size_t>(best)];
-    score.ratio = c.sum / static_cast<double>(c.count);
-    bestRatio = score.ratio;
-    score.snrDb = 10 * std::log10(std::max(bestRatio - 1, 1e-3));
-    score.coverage = c.blocks > 0 ? static_cast<double>(c.good) / c.blocks : 0;
-    score.timeOffset = (best / freqSlips_ - half) * settings_.timeSlipStep;
-    score.freqOffsetHz = (best % freqSlips_ - settings_.freqSlipBins) * layout_.binHz;
-    score.heard = score.inBand && bestRatio >= HEARD_RATIO && score.coverage >= HEARD_COVERAGE;
-  }
+  std::vector<WindowScore> out = scores_;
+  for (const std::size_t wi : active_) out[wi] = scoreOf(wi);
   return out;
+}
+
+WindowScore Matcher::scoreOf(std::size_t wi) const {
+  WindowScore score;
+  const int half = timeSlips_ / 2;
+  const std::vector<Cell>& cells = cells_[wi];
+  if (cells.empty()) return score;
+  std::vector<Cell> closed = cells;
+  for (Cell& c : closed) c.close();
+  const Cell& centre = closed[static_cast<std::size_t>(half * freqSlips_ + settings_.freqSlipBins)];
+  score.inBand =
+      centre.count >= MIN_FRAMES && static_cast<double>(centre.count) >=
+                                        IN_BAND_SHARE * static_cast<double>(framesInRecording_[wi]);
+  double bestRatio = 0;
+  for (const Cell& c : closed)
+    if (c.count >= MIN_FRAMES)
+      bestRatio = std::max(bestRatio, c.sum / static_cast<double>(c.count));
+  // Of the slips that do about as well (a curve that hardly drifts fits
+  // at any time slip), the smallest.
+  int best = -1;
+  double bestSlip = 0;
+  for (int k = 0; k < static_cast<int>(closed.size()); ++k) {
+    const Cell& c = closed[static_cast<std::size_t>(k)];
+    if (c.count < MIN_FRAMES ||
+        c.sum / static_cast<double>(c.count) < bestRatio - NEAR_BEST * (bestRatio - 1))
+      continue;
+    const double slip =
+        std::abs(k / freqSlips_ - half) * settings_.timeSlipStep / settings_.maxTimeSlip +
+        std::abs(k % freqSlips_ - settings_.freqSlipBins) / static_cast<double>(freqSlips_);
+    if (best < 0 || slip < bestSlip) {
+      best = k;
+      bestSlip = slip;
+    }
+  }
+  if (best < 0) return score;
+  const Cell& c = closed[static_cast<std::size_t>(best)];
+  score.ratio = c.sum / static_cast<double>(c.count);
+  bestRatio = score.ratio;
+  score.snrDb = 10 * std::log10(std::max(bestRatio - 1, 1e-3));
+  score.coverage = c.blocks > 0 ? static_cast<double>(c.good) / c.blocks : 0;
+  score.timeOffset = (best / freqSlips_ - half) * settings_.timeSlipStep;
+  score.freqOffsetHz = (best % freqSlips_ - settings_.freqSlipBins) * layout_.binHz;
+  score.heard = score.inBand && bestRatio >= HEARD_RATIO && score.coverage >= HEARD_COVERAGE;
+  return score;
 }
 
 }  // namespace korvel::identify

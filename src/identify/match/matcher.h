@@ -47,12 +47,14 @@ class Matcher {
     int good = 0, blocks = 0;
     void close();
   };
+  WindowScore scoreOf(std::size_t window) const;
   const std::vector<PredictedWindow>& windows_;
   SpectrumLayout layout_;
   MatchSettings settings_;
   int timeSlips_ = 0, freqSlips_ = 0;
   std::vector<std::vector<Cell>> cells_;  // per window: time slip * freq slip
   std::vector<long> framesInRecording_;   // per window, without slip
+  std::vector<WindowScore> scores_;       // of the windows closed
   std::size_t nextWindow_ = 0;
   std::vector<std::size_t> active_;
 };

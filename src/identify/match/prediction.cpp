@@ -10,15 +10,20 @@
 
 namespace korvel::identify {
 
+double curveStep(double start, double end) {
+  return std::max(CURVE_STEP, (end - start) / CURVE_POINTS);
+}
+
 double PredictedWindow::dopplerAt(double t) const {
+  const double step = curveStep(start, end);
   if (dopplerHz.empty()) return 0;
   const double x =
-      std::clamp((t - start) / CURVE_STEP, 0.0, static_cast<double>(dopplerHz.size() - 1));
+      std::clamp((t - start) / step, 0.0, static_cast<double>(dopplerHz.size() - 1));
   const auto i = static_cast<std::size_t>(x);
   if (i + 1 >= dopplerHz.size()) return dopplerHz.back();
   // The last step is shorter: it ends at the window's end.
   const double span = i + 2 == dopplerHz.size()
-                          ? std::max(1e-6, (end - start) / CURVE_STEP - static_cast<double>(i))
+                          ? std::max(1e-6, (end - start) / step - static_cast<double>(i))
                           : 1.0;
   const double share = std::min(1.0, (x - static_cast<double>(i)) / span);
   return dopplerHz[i] + share * (dopplerHz[i + 1] - dopplerHz[i]);
@@ -61,7 +66,8 @@ passes::Result<std::vector<PredictedWindow>> predictWindows(const PredictionRequ
     nameOf(iw.object, w);
     passes::PropagationScratch scratch;
     double last = 0;
-    for (double t = iw.start;; t = std::min(t + CURVE_STEP, iw.end)) {
+    const double step = curveStep(iw.start, iw.end);
+    for (double t = iw.start;; t = std::min(t + step, iw.end)) {
       const passes::ObjectState s = passes::objectStateAt(objects[iw.object], t, scratch);
       if (s.status == passes::StateStatus::Ok)
         last = static_cast<double>(passes::beamMoment(setup, s.state).dopplerHz);

@@ -11,12 +11,17 @@
 
 namespace korvel::identify {
 
-constexpr double CURVE_STEP = 1;  // seconds between the points of a curve
+// Seconds between the points of a curve: one, or for a window longer than
+// CURVE_POINTS seconds (a slow high orbit) as many as CURVE_POINTS, so that
+// a long recording of a large catalogue keeps its curves in bounded memory.
+constexpr double CURVE_STEP = 1;
+constexpr double CURVE_POINTS = 4096;
+double curveStep(double start, double end);
 
 struct PredictedWindow {
   double start = 0, end = 0;  // UTC seconds
   std::string catalog, name;
-  std::vector<float> dopplerHz;      // at start, start + CURVE_STEP, ..., and at end
+  std::vector<float> dopplerHz;      // at start, start + curveStep, ..., and at end
   double dopplerAt(double t) const;  // linear between the points
 };
 
