@@ -16,7 +16,7 @@ standard output.
         --seconds 600 --out DIR [--kind audio|iq] [--format wav|cu8|cs8|cs16|cf32]
         [--rate HZ] [--dial HZ] [--mode usb|lsb] [--names sdrsharp|hdsdr|gqrx|sdrpp|rtl|plain]
         [--split N] [--carrier-offset HZ] [--echo CATALOG]... [--echoes N]
-        [--meteors N] [--no-aircraft] [--no-carrier] [--seed N]
+        [--meteors N] [--no-aircraft] [--no-carrier] [--steps] [--seed N]
 
 KORVEL_BIN names the korvel program (default: korvel on the PATH).
 """
@@ -38,6 +38,10 @@ CARRIER_HZ = 143.050e6
 BAND_HZ = 8000          # echoes kept within this of the carrier
 CARRIER_CLEAR_HZ = 80   # echoes kept this far from the carrier most of the time
 CHUNK_SECONDS = 1.0
+# With --steps the beam steps through STEPS sub-sectors, DWELL_SECONDS each,
+# in phase with Unix time: an echo is heard one dwell in STEPS.
+STEPS = 6
+DWELL_SECONDS = 0.8
 
 
 def utc(text):
@@ -88,11 +92,12 @@ def band_of(args):
 
 
 class Tone:
-    """A line whose frequency (offset from the carrier) follows a curve."""
+    """A line whose frequency (offset from the carrier) follows a curve;
+    `lit` the sub-sector of a stepping beam in which it is heard, if any."""
 
-    def __init__(self, times, offsets, snr_db, fade=None):
+    def __init__(self, times, offsets, snr_db, fade=None, lit=None):
         self.times, self.offsets = np.asarray(times, float), np.asarray(offsets, float)
-        self.snr_db, self.fade, self.phase = snr_db, fade, 0.0
+        self.snr_db, self.fade, self.phase, self.lit = snr_db, fade, 0.0, lit
 
 
 def make_tones(args, rng, windows):
@@ -112,7 +117,8 @@ def make_tones(args, rng, windows):
                   "end": float(w["times"][-1])}
         if any(w is c for c in chosen):
             snr = float(rng.uniform(9, 15))
-            tones.append(Tone(w["times"], w["doppler"] + args.carrier_offset, snr))
+            lit = int(rng.integers(0, STEPS)) if args.steps else None
+            tones.append(Tone(w["times"], w["doppler"] + args.carrier_offset, snr, lit=lit))
             manifest["echoed"].append(dict(record, snr_db=snr))
         else:
             manifest["left_out"].append(record)
@@ -164,6 +170,8 @@ def render(args, tones, rng, first, count):
         phase = tone.phase + 2 * np.pi * np.cumsum(freq) / rate
         tone.phase = float(phase[-1] % (2 * np.pi))
         envelope = inside.astype(float)
+        if tone.lit is not None:
+            envelope *= (np.floor(t / DWELL_SECONDS) % STEPS) == tone.lit
         if tone.fade:
             t0, length = tone.fade
             envelope *= np.exp(-3 * np.clip(t - t0, 0, None) / length)
@@ -257,6 +265,8 @@ def main():
     p.add_argument("--no-aircraft", dest="aircraft", action="store_false")
     p.add_argument("--no-carrier", action="store_true",
                    help="leave out the direct signal (echoes keep the offset)")
+    p.add_argument("--steps", action="store_true",
+                   help="echoes lit one dwell in six, as by a stepping beam")
     p.add_argument("--seed", type=int, default=1)
     args = p.parse_args()
     if args.format != "wav" and args.kind != "iq":

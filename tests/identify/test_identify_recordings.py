@@ -3,7 +3,8 @@ readers (WAV audio in both sidebands, WAV IQ, cu8, cs8, cs16, cf32), the
 file names of the SDR programs (with and without a zone), SDR#'s metadata
 chunk, and a recording split over two files. Every echoed window must be
 named, none left out of the recording, no meteor named as an object, the
-carrier's offset measured within 2 Hz and the meteors found."""
+carrier's offset measured within 2 Hz and the meteors found; also when the
+echoes are heard a dwell at a time, as from a stepping beam."""
 
 import os
 import sys
@@ -36,6 +37,7 @@ CASES = [
     ("plain-auxi", ["--names", "plain", "--kind", "iq", "--rate", "48000",
                     "--dial", "143049000"], 300),
     ("split-two", ["--names", "sdrsharp", "--dial", "143045000", "--split", "2"], 600),
+    ("stepping-beam", ["--names", "sdrsharp", "--dial", "143045000", "--steps"], 300),
 ]
 
 

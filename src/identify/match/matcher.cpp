@@ -7,10 +7,16 @@ namespace korvel::identify {
 
 namespace {
 
-constexpr double HEARD_RATIO = 1.5;     // mean power along the curve over the floor
-constexpr double HEARD_COVERAGE = 0.3;  // share of the window's seconds showing the trace
-constexpr double IN_BAND_SHARE = 0.3;   // of the window's frames inside the band
-constexpr int MIN_BLOCK_FRAMES = 3;
+constexpr double HEARD_RATIO = 1.25;      // mean power along the curve over the floor
+constexpr double HEARD_COVERAGE = 0.3;    // share of the window's seconds showing the trace
+constexpr int HEARD_BLOCKS = 2;           // and at least this many blocks: one ping is no echo
+constexpr double GOOD_BLOCK_RATIO = 1.5;  // a block showing the trace
+constexpr double IN_BAND_SHARE = 0.3;     // of the window's frames inside the band
+// The share of a window that shows the trace is counted in blocks of two
+// seconds: a beam stepping through its sub-sectors lights an echo a dwell
+// at a time, and a block still holds one dwell in two or three.
+constexpr double BLOCK_SECONDS = 2;
+constexpr int MIN_BLOCK_FRAMES = 5;
 constexpr long MIN_FRAMES = 8;
 // Slips whose excess over the floor is within this share of the best one fit
 // as well.
@@ -21,7 +27,7 @@ constexpr double NEAR_BEST = 0.03;
 void Matcher::Cell::close() {
   if (blockCount >= MIN_BLOCK_FRAMES) {
     ++blocks;
-    if (blockSum / blockCount >= HEARD_RATIO) ++good;
+    if (blockSum / blockCount >= GOOD_BLOCK_RATIO) ++good;
   }
   blockSum = 0;
   blockCount = 0;
@@ -67,7 +73,7 @@ void Matcher::add(const SpectrumFrame& frame) {
       if (f < settings_.lowHz || f > settings_.highHz) continue;
       if (std::fabs(f - settings_.carrierHz) < settings_.carrierMaskHz) continue;
       const auto centre = static_cast<int>(std::lround(layout_.binOf(f)));
-      const auto block = static_cast<std::int64_t>(std::floor(tp - w.start));
+      const auto block = static_cast<std::int64_t>(std::floor((tp - w.start) / BLOCK_SECONDS));
       for (int j = 0; j < freqSlips_; ++j) {
         const int b = centre + j - settings_.freqSlipBins;
         if (b < 1 || b + 1 >= bins) continue;
@@ -141,7 +147,8 @@ WindowScore Matcher::scoreOf(std::size_t wi) const {
   score.coverage = c.blocks > 0 ? static_cast<double>(c.good) / c.blocks : 0;
   score.timeOffset = (best / freqSlips_ - half) * settings_.timeSlipStep;
   score.freqOffsetHz = (best % freqSlips_ - settings_.freqSlipBins) * layout_.binHz;
-  score.heard = score.inBand && bestRatio >= HEARD_RATIO && score.coverage >= HEARD_COVERAGE;
+  score.heard = score.inBand && bestRatio >= HEARD_RATIO && score.coverage >= HEARD_COVERAGE &&
+                c.good >= HEARD_BLOCKS;
   return score;
 }
 

@@ -97,7 +97,8 @@ TEST(Matcher, HeardAlongItsCurveWithTheSlipLeftOutAndPingsNot) {
     EXPECT_TRUE(s[i].inBand) << i;
     EXPECT_FALSE(s[i].heard) << i;
   }
-  EXPECT_LT(s[2].coverage, 0.3);
+  // The ping lifts the mean along the curve, yet one ping is no echo.
+  EXPECT_GT(s[2].ratio, 1.25);
   EXPECT_FALSE(s[3].inBand);
   // The ping is the one trace: the echo's line stays below a trace's peak.
   const std::vector<Trace> found = traces.finish();
