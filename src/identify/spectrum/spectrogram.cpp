@@ -104,7 +104,6 @@ bool streamSpectrum(const Recording& recording, const DecimationPlan& plan,
     const std::int64_t lastFrame = std::min(layout.frames - 1, (have + batchOut - n) / layout.hop);
     const std::int64_t want = lastFrame * layout.hop + n;
     const std::int64_t pieces = (want - have + pieceOut - 1) / pieceOut;
-    const std::size_t old = base.size();
     base.resize(static_cast<std::size_t>(want - baseFirst));
     passes::parallelFor(static_cast<std::size_t>(pieces), threads, [&](std::size_t p) {
       const std::int64_t first = have + static_cast<std::int64_t>(p) * pieceOut;
@@ -124,7 +123,6 @@ bool streamSpectrum(const Recording& recording, const DecimationPlan& plan,
       decimate(plan, in.data(), inFirst, inEnd - inFirst, first, count,
                base.data() + (first - baseFirst));
     });
-    (void)old;
     if (!ok) break;
     // The frames, transformed in parallel, then handed on in order.
     const std::int64_t count = lastFrame - next + 1;
