@@ -59,6 +59,9 @@ IdentifyCommand parseIdentifyCommand(std::span<const std::string> args,
       if (const auto t = passes::findTransmitter(*s->transmitter, own)) r.transmitter = *t;
     r.elementFiles = s->elementFiles;
     if (s->minimumElevation) r.minimumElevation = *s->minimumElevation;
+    if (s->mode)
+      r.recording.stationSideband = *s->mode == passes::Sideband::Lsb ? identify::ReceiverMode::Lsb
+                                                                      : identify::ReceiverMode::Usb;
   }
   for (const ParsedOption& o : parsed.options)
     if (o.name == "--help" || o.name == "-h") {

@@ -31,7 +31,8 @@ Options:
   --elements FILE     an element file (repeatable; default as 'korvel passes')
   --start TIME        the recording's start, ISO 8601
   --dial HZ           the dial (audio) or centre (IQ) frequency
-  --mode usb|lsb|iq   how the receiver made the samples (usb for audio)
+  --mode usb|lsb|iq   how the receiver made the samples (for audio the
+                      station file's mode, else usb)
   --sample-rate HZ    the sample rate of a raw IQ file
   --format table|csv|json
                       the output (table on a terminal, else csv)

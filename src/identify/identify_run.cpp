@@ -12,6 +12,7 @@
 #include "identify/match/traces.h"
 #include "identify/spectrogram_plot.h"
 #include "identify/spectrum/spectrogram.h"
+#include "passes/objects/receiver.h"
 #include "passes/output/output_formats.h"
 #include "text/printable_text.h"
 
@@ -47,23 +48,22 @@ struct Band {
 std::optional<Band> bandOf(const Recording& r, double carrierHz) {
   Band b;
   const double half = 0.5 * r.sampleRate;
-  switch (r.mode) {
-    case ReceiverMode::Usb:
-      b.mixHz = carrierHz - r.frequencyHz;
-      b.low = EDGE_HZ - b.mixHz;
-      b.high = half - EDGE_HZ - b.mixHz;
-      break;
-    case ReceiverMode::Lsb:
-      b.mixHz = r.frequencyHz - carrierHz;
-      b.flip = true;
-      b.low = b.mixHz - half + EDGE_HZ;
-      b.high = b.mixHz - EDGE_HZ;
-      break;
-    case ReceiverMode::Iq:
-      b.mixHz = carrierHz - r.frequencyHz;
-      b.low = -0.9 * half - b.mixHz;
-      b.high = 0.9 * half - b.mixHz;
-      break;
+  if (r.mode == ReceiverMode::Iq) {
+    b.mixHz = carrierHz - r.frequencyHz;
+    b.low = -0.9 * half - b.mixHz;
+    b.high = 0.9 * half - b.mixHz;
+  } else {
+    // The receiver's audio: the carrier's tone, and the shifts of the
+    // audio's two ends.
+    passes::Receiver receiver;
+    receiver.dialHz = r.frequencyHz;
+    receiver.mode = r.mode == ReceiverMode::Lsb ? passes::Sideband::Lsb : passes::Sideband::Usb;
+    b.mixHz = *passes::audioHz(receiver, carrierHz, 0);
+    b.flip = r.mode == ReceiverMode::Lsb;
+    const double a = *passes::dopplerOfAudio(receiver, carrierHz, EDGE_HZ);
+    const double z = *passes::dopplerOfAudio(receiver, carrierHz, half - EDGE_HZ);
+    b.low = std::min(a, z);
+    b.high = std::max(a, z);
   }
   if (b.low >= 0 || b.high <= 0) return std::nullopt;
   b.low = std::max(b.low, -BAND_HZ);
@@ -148,8 +148,7 @@ passes::Status runIdentify(const IdentifyRequest& request, std::FILE* out,
 
   const Classified result =
       classify(windows, matcher.scores(), traces.finish(), carrier, rec, layout);
-  const std::string title = "The recording " +
-                            passes::printable(rec.files.front().path) + ", " +
+  const std::string title = "The recording " + passes::printable(rec.files.front().path) + ", " +
                             passes::printable(request.transmitter.name) + " heard from " +
                             (request.observerName.empty() ? "" : request.observerName + ", ") +
                             passes::siteText(request.observer);

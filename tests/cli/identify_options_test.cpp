@@ -59,6 +59,7 @@ TEST(IdentifyOptions, TheStationFileGivesTheDefaults) {
   station.observerName = "Brussels";
   station.elementFiles = {"station.tle"};
   station.minimumElevation = 10;
+  station.mode = passes::Sideband::Lsb;
   PassesDefaults d = DEFAULTS;
   d.station = &station;
   const IdentifyCommand c = parse({"a.wav"}, d);
@@ -66,6 +67,9 @@ TEST(IdentifyOptions, TheStationFileGivesTheDefaults) {
   EXPECT_EQ(c.request.observerName, "Brussels");
   EXPECT_EQ(c.request.elementFiles, std::vector<std::string>{"station.tle"});
   EXPECT_DOUBLE_EQ(c.request.minimumElevation, 10);
+  // The station's sideband is the default of audio recordings only.
+  EXPECT_EQ(c.request.recording.stationSideband, ReceiverMode::Lsb);
+  EXPECT_FALSE(c.request.recording.mode);
   // The command line takes the place of the station's files and site.
   const IdentifyCommand own = parse({"a.wav", "--elements", "mine.tle", "--site", "1,2"}, d);
   EXPECT_EQ(own.request.elementFiles, std::vector<std::string>{"mine.tle"});

@@ -67,7 +67,7 @@ RecordingOpen openRecording(const std::vector<std::string>& paths,
   } else {
     if (options.mode == ReceiverMode::Iq)
       return failed(named(first.path) + ": holds one channel of audio, not IQ for --mode iq");
-    r.mode = options.mode.value_or(ReceiverMode::Usb);
+    r.mode = options.mode.value_or(options.stationSideband.value_or(ReceiverMode::Usb));
   }
   for (std::size_t i = 0; i < files.size(); ++i) {
     const FileInfo& f = files[i];

@@ -24,6 +24,8 @@ struct RecordingOptions {
   std::optional<double> dialHz;      // --dial
   std::optional<double> sampleRate;  // --sample-rate
   std::optional<ReceiverMode> mode;  // --mode
+  // The station's sideband: for audio recordings when --mode is not given.
+  std::optional<ReceiverMode> stationSideband;
 };
 
 struct Recording {

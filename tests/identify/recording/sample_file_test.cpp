@@ -157,6 +157,10 @@ TEST_F(SampleFileTest, ConsecutiveFilesAreOneRecording) {
   RecordingOptions usb;
   usb.mode = ReceiverMode::Usb;
   const RecordingOpen audio = openRecording({first}, usb);
+  // The station's sideband does not make an IQ file audio.
+  RecordingOptions station;
+  station.stationSideband = ReceiverMode::Lsb;
+  EXPECT_EQ(openRecording({first}, station).recording->mode, ReceiverMode::Iq);
   EXPECT_NE(audio.error.find("holds IQ samples"), std::string::npos) << audio.error;
 }
 
