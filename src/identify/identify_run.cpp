@@ -12,6 +12,7 @@
 #include "identify/match/traces.h"
 #include "identify/spectrogram_plot.h"
 #include "identify/spectrum/spectrogram.h"
+#include "passes/inputs/regular_files.h"
 #include "passes/objects/receiver.h"
 #include "passes/output/output_formats.h"
 #include "text/printable_text.h"
@@ -71,6 +72,15 @@ std::optional<Band> bandOf(const Recording& r, double carrierHz) {
   return b;
 }
 
+// The picture goes only over a regular file or where nothing is: checked
+// before the run and again at the write.
+passes::Status plotTarget(const std::string& plotFile) {
+  const passes::Result<std::string> target = passes::writeTarget(plotFile);
+  if (!target)
+    return fail("cannot write '" + passes::printable(plotFile) + "': " + target.message());
+  return passes::Done{};
+}
+
 std::string carrierSummary(const Carrier& c) {
   if (!c.found) return "no carrier line found (the nominal frequency used)";
   char s[96];
@@ -82,6 +92,9 @@ std::string carrierSummary(const Carrier& c) {
 
 passes::Status runIdentify(const IdentifyRequest& request, std::FILE* out,
                            const passes::NoteSink& note) {
+  if (!request.plotFile.empty())
+    if (const passes::Status target = plotTarget(request.plotFile); !target)
+      return fail(target.message());
   const RecordingOpen open = openRecording(request.recordings, request.recording);
   if (!open.recording) return fail(open.error);
   const Recording& rec = *open.recording;
@@ -156,7 +169,9 @@ passes::Status runIdentify(const IdentifyRequest& request, std::FILE* out,
     std::string reason;
     const PictureLabels labels{request.transmitter.name + " " + hertz(carrierHz),
                                passes::siteText(request.observer)};
-    if (!picture->write(request.plotFile, labels, windows, result, &reason))
+    const passes::Result<std::string> target = passes::writeTarget(request.plotFile);
+    if (!target) return fail(plotTarget(request.plotFile).message());
+    if (!picture->write(*target, labels, windows, result, &reason))
       return fail("cannot write '" + passes::printable(request.plotFile) + "': " + reason);
   }
   const std::string text = reportText(result.rows, request.format, title);

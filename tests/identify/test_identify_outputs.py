@@ -146,6 +146,16 @@ class Refused(unittest.TestCase):
                 self.assertIn(words, lines[0])
                 self.assertFalse(os.path.exists(picture))
 
+    def test_a_picture_where_none_can_go(self):
+        made = self.work.record("short", "--dial", "143045000", "--seed", "2", seconds=30)
+        run = self.work.identify(made["files"], "--plot", self.work.path)
+        self.assertEqual(run.returncode, 1, run.stderr)
+        self.assertEqual(run.stdout, "")
+        lines = run.stderr.splitlines()
+        self.assertEqual(len(lines), 1, run.stderr)
+        self.assertTrue(lines[0].startswith("korvel identify: cannot write '%s': " % self.work.path))
+        self.assertIn("directory", lines[0])
+
     def test_usage_errors(self):
         for args in ([], ["x.wav", "--mode", "cw"], ["x.wav", "--dial", "-5"],
                      ["x.wav", "--start", "yesterday"], ["x.wav", "--format", "xml"]):
