@@ -83,6 +83,10 @@ FileProbe probeFile(const std::string& path, std::optional<double> sampleRate) {
     probe.error = "is a directory, not a recording";
     return probe;
   }
+  if (!std::filesystem::is_regular_file(status)) {
+    probe.error = "is not a regular file (a device, FIFO or socket), not a recording";
+    return probe;
+  }
   FileInfo info;
   info.path = path;
   info.name = readFileName(path);

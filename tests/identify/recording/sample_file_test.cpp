@@ -1,6 +1,7 @@
 #include "identify/recording/sample_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <cstring>
@@ -110,6 +111,7 @@ TEST_F(SampleFileTest, RefusedFilesSayWhy) {
   put("x.cu8", "ab");
   put("y_8000sps.cu8", "");
   std::filesystem::create_directory(dir / "d.wav");
+  ASSERT_EQ(mkfifo(path("pipe.wav").c_str(), 0600), 0);
   const struct {
     const char* name;
     const char* words;
@@ -118,7 +120,7 @@ TEST_F(SampleFileTest, RefusedFilesSayWhy) {
       {"none.wav", "holds no samples"}, {"x_48000sps.wav", "8000 samples a second, not 48000"},
       {"x.mp3", "not a recording"},     {"x.cu8", "--sample-rate"},
       {"y_8000sps.cu8", "no samples"},  {"d.wav", "directory"},
-      {"missing.wav", "cannot open"},
+      {"missing.wav", "cannot open"},   {"pipe.wav", "not a regular file"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
