@@ -109,7 +109,21 @@ passes::Status runIdentify(const IdentifyRequest& request, std::FILE* out,
   const DecimationPlan plan =
       decimationPlan(rec.sampleRate, rec.mode != ReceiverMode::Iq, band->flip, band->mixHz, bandHz);
 
-  // The carrier first, from the start of the recording.
+  // The windows first: an element file that cannot be read ends the run
+  // before the recording is read.
+  PredictionRequest predict;
+  predict.observer = request.observer;
+  predict.transmitter = request.transmitter;
+  predict.elementFiles = request.elementFiles;
+  predict.start = rec.start - SLIP_SECONDS;
+  predict.end = rec.start + rec.duration() + SLIP_SECONDS;
+  predict.minimumElevation = request.minimumElevation;
+  predict.threads = request.threads;
+  const passes::Result<std::vector<PredictedWindow>> predicted = predictWindows(predict, note);
+  if (!predicted) return fail(predicted.message());
+  const std::vector<PredictedWindow>& windows = *predicted;
+
+  // Then the carrier, from the first minute of the recording.
   const SpectrumLayout carrierLayout =
       spectrumLayout(rec, plan, bandHz, CARRIER_BIN_HZ, 0.25, CARRIER_SECONDS);
   const SpectrumLayout layout = spectrumLayout(rec, plan, bandHz, BIN_HZ, HOP_SECONDS, 1e12);
@@ -123,18 +137,6 @@ passes::Status runIdentify(const IdentifyRequest& request, std::FILE* out,
     return fail(error);
   const Carrier carrier =
       findCarrier(search, carrierLayout, CARRIER_SEARCH_HZ, band->low, band->high);
-
-  PredictionRequest predict;
-  predict.observer = request.observer;
-  predict.transmitter = request.transmitter;
-  predict.elementFiles = request.elementFiles;
-  predict.start = rec.start - SLIP_SECONDS;
-  predict.end = rec.start + rec.duration() + SLIP_SECONDS;
-  predict.minimumElevation = request.minimumElevation;
-  predict.threads = request.threads;
-  const passes::Result<std::vector<PredictedWindow>> predicted = predictWindows(predict, note);
-  if (!predicted) return fail(predicted.message());
-  const std::vector<PredictedWindow>& windows = *predicted;
 
   MatchSettings match;
   match.carrierHz = carrier.found ? carrier.offsetHz : 0;
@@ -167,8 +169,10 @@ passes::Status runIdentify(const IdentifyRequest& request, std::FILE* out,
                             passes::siteText(request.observer);
   if (picture) {
     std::string reason;
-    const PictureLabels labels{request.transmitter.name + " " + hertz(carrierHz),
-                               passes::siteText(request.observer)};
+    const PictureLabels labels{
+        request.transmitter.name + " " + hertz(carrierHz),
+        (request.observerName.empty() ? "" : passes::printable(request.observerName) + " ") +
+            passes::siteText(request.observer)};
     const passes::Result<std::string> target = passes::writeTarget(request.plotFile);
     if (!target) return fail(plotTarget(request.plotFile).message());
     if (!picture->write(*target, labels, windows, result, &reason))

@@ -156,6 +156,16 @@ class Refused(unittest.TestCase):
         self.assertTrue(lines[0].startswith("korvel identify: cannot write '%s': " % self.work.path))
         self.assertIn("directory", lines[0])
 
+    def test_an_element_file_that_cannot_be_read(self):
+        made = self.work.record("elements", "--dial", "143045000", "--seed", "2", seconds=30)
+        missing = os.path.join(self.work.path, "missing.tle")
+        run = self.work.identify(made["files"], "--elements", missing)
+        self.assertEqual(run.returncode, 1, run.stderr)
+        self.assertEqual(run.stdout, "")
+        lines = run.stderr.splitlines()
+        self.assertEqual(len(lines), 1, run.stderr)
+        self.assertIn(missing, lines[0])
+
     def test_usage_errors(self):
         for args in ([], ["x.wav", "--mode", "cw"], ["x.wav", "--dial", "-5"],
                      ["x.wav", "--start", "yesterday"], ["x.wav", "--format", "xml"]):
