@@ -38,6 +38,7 @@ CARRIER_HZ = 143.050e6
 BAND_HZ = 8000          # echoes kept within this of the carrier
 CARRIER_CLEAR_HZ = 80   # echoes kept this far from the carrier most of the time
 CHUNK_SECONDS = 1.0
+DC_OFFSET = 0.03 + 0.02j   # of an IQ receiver, well above the noise in its bin
 # With --steps the beam steps through STEPS sub-sectors, DWELL_SECONDS each,
 # in phase with Unix time: an echo is heard one dwell in STEPS.
 STEPS = 6
@@ -153,6 +154,8 @@ def render(args, tones, rng, first, count):
     noise = (rng.normal(0, sigma / np.sqrt(2), count) + 1j * rng.normal(0, sigma / np.sqrt(2), count)
              if iq else rng.normal(0, sigma, count))
     out = noise.astype(np.complex128 if iq else np.float64)
+    if iq:
+        out += DC_OFFSET  # the receiver's own line at its centre
     # The receiver's own frequency of the carrier.
     if iq:
         base = CARRIER_HZ - args.dial

@@ -135,18 +135,20 @@ passes::Status runIdentify(const IdentifyRequest& request, std::FILE* out,
           rec, plan, carrierLayout, request.threads,
           [&](const SpectrumFrame& f) { addCarrierFrame(search, f); }, error))
     return fail(error);
-  const Carrier carrier =
-      findCarrier(search, carrierLayout, CARRIER_SEARCH_HZ, band->low, band->high);
+  const Carrier carrier = findCarrier(
+      search, carrierLayout, CARRIER_SEARCH_HZ, band->low, band->high,
+      rec.mode == ReceiverMode::Iq ? std::optional<double>(-band->mixHz) : std::nullopt);
 
   MatchSettings match;
   match.carrierHz = carrier.found ? carrier.offsetHz : 0;
   match.lowHz = band->low;
   match.highHz = band->high;
-  Matcher matcher(windows, layout, match);
   TraceSettings traceSettings;
   traceSettings.lowHz = band->low;
   traceSettings.highHz = band->high;
   traceSettings.carrierHz = match.carrierHz;
+  if (rec.mode == ReceiverMode::Iq) traceSettings.centreHz = match.centreHz = -band->mixHz;
+  Matcher matcher(windows, layout, match);
   TraceFinder traces(layout, traceSettings);
   std::optional<SpectrogramPicture> picture;
   if (!request.plotFile.empty())

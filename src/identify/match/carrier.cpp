@@ -29,7 +29,7 @@ void addCarrierFrame(CarrierSearch& search, const SpectrumFrame& frame) {
 }
 
 Carrier findCarrier(const CarrierSearch& search, const SpectrumLayout& layout, double searchHz,
-                    double lowHz, double highHz) {
+                    double lowHz, double highHz, std::optional<double> notHz) {
   Carrier c;
   if (search.frames == 0) return c;
   const int n = static_cast<int>(search.ratioSum.size());
@@ -37,6 +37,7 @@ Carrier findCarrier(const CarrierSearch& search, const SpectrumLayout& layout, d
   for (int b = 1; b + 1 < n; ++b) {
     const double f = layout.frequencyOf(b);
     if (std::fabs(f) > searchHz || f < lowHz || f > highHz) continue;
+    if (notHz && std::fabs(f - *notHz) < CARRIER_CLEAR_HZ) continue;
     const int steady = search.steady[static_cast<std::size_t>(b)];
     if (steady < STEADY_SHARE * static_cast<double>(search.frames)) continue;
     if (best < 0 || search.ratioSum[static_cast<std::size_t>(b)] >

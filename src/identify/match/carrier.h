@@ -2,6 +2,7 @@
 // should be, and the receiver's frequency error measured from it.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "identify/spectrum/spectrogram.h"
@@ -26,8 +27,11 @@ struct Carrier {
 };
 
 // The steadiest line within `searchHz` of zero and inside [lowHz, highHz]:
-// above the floor in most frames; its frequency refined between bins.
+// above the floor in most frames; its frequency refined between bins. A
+// line within CARRIER_CLEAR_HZ of `notHz` (the receiver's own centre in an
+// IQ recording, where its DC offset stands) is not taken.
+constexpr double CARRIER_CLEAR_HZ = 20;
 Carrier findCarrier(const CarrierSearch& search, const SpectrumLayout& layout, double searchHz,
-                    double lowHz, double highHz);
+                    double lowHz, double highHz, std::optional<double> notHz = std::nullopt);
 
 }  // namespace korvel::identify

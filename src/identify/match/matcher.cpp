@@ -78,8 +78,9 @@ void Matcher::add(const SpectrumFrame& frame) {
         const int b = centre + j - settings_.freqSlipBins;
         if (b < 1 || b + 1 >= bins) continue;
         // The three bins summed stay clear of the carrier's line.
-        if (std::fabs(layout_.frequencyOf(b) - settings_.carrierHz) <
-            settings_.carrierMaskHz + 1.5 * layout_.binHz)
+        const double clear = settings_.carrierMaskHz + 1.5 * layout_.binHz;
+        if (std::fabs(layout_.frequencyOf(b) - settings_.carrierHz) < clear) continue;
+        if (settings_.centreHz && std::fabs(layout_.frequencyOf(b) - *settings_.centreHz) < clear)
           continue;
         const auto u = static_cast<std::size_t>(b);
         // The bin and half of each neighbour: a line between two bins still

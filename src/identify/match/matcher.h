@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "identify/match/prediction.h"
@@ -12,10 +13,11 @@
 namespace korvel::identify {
 
 struct MatchSettings {
-  double carrierHz = 0;          // where the carrier lies in the baseband
-  double lowHz = 0, highHz = 0;  // the band the recording holds, baseband
-  double carrierMaskHz = 20;     // the carrier's own line is nobody's echo
-  double maxTimeSlip = 2;        // seconds either way
+  double carrierHz = 0;            // where the carrier lies in the baseband
+  double lowHz = 0, highHz = 0;    // the band the recording holds, baseband
+  double carrierMaskHz = 20;       // the carrier's own line is nobody's echo
+  std::optional<double> centreHz;  // nor an IQ receiver's own line (its DC offset)
+  double maxTimeSlip = 2;          // seconds either way
   double timeSlipStep = 0.2;
   int freqSlipBins = 3;  // bins either way
 };

@@ -45,6 +45,8 @@ void TraceFinder::add(const SpectrumFrame& frame) {
     const double f = layout_.frequencyOf(b);
     if (f < settings_.lowHz || f > settings_.highHz) continue;
     if (std::fabs(f - settings_.carrierHz) < settings_.carrierMaskHz) continue;
+    if (settings_.centreHz && std::fabs(f - *settings_.centreHz) < settings_.carrierMaskHz)
+      continue;
     const auto u = static_cast<std::size_t>(b);
     const float ratio = frame.power[u] / std::max(frame.floor[u], 1e-30F);
     if (ratio < CELL_RATIO) continue;

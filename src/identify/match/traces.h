@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "identify/spectrum/spectrogram.h"
@@ -30,6 +31,7 @@ struct TraceSettings {
   double lowHz = 0, highHz = 0;  // the band the recording holds, baseband
   double carrierHz = 0;
   double carrierMaskHz = 20;
+  std::optional<double> centreHz;  // an IQ receiver's own line (its DC offset), masked alike
 };
 
 class TraceFinder {

@@ -81,7 +81,7 @@ TEST(Matcher, HeardAlongItsCurveWithTheSlipLeftOutAndPingsNot) {
   settings.lowHz = -1900;
   settings.highHz = 1900;
   Matcher matcher(windows, scene.layout, settings);
-  TraceSettings traceSettings{-1900, 1900, carrier, 20};
+  TraceSettings traceSettings{-1900, 1900, carrier, 20, std::nullopt};
   TraceFinder traces(scene.layout, traceSettings);
   for (const SpectrumFrame& f : scene.frames) {
     matcher.add(f);

@@ -124,6 +124,8 @@ TEST_F(SpectrumTest, TheCarrierToAFractionOfABin) {
   EXPECT_GT(c.snrDb, 20);
   EXPECT_FALSE(findCarrier(search, l, 30, -8500, 8500).found);
   EXPECT_NEAR(findCarrier(search, l, 1000, 100, 8500).offsetHz, 600, 0.3);
+  // Not the line at an IQ receiver's centre.
+  EXPECT_NEAR(findCarrier(search, l, 1000, -8500, 8500, 40).offsetHz, 600, 0.3);
 }
 
 }  // namespace
