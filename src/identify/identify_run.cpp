@@ -81,6 +81,22 @@ passes::Status plotTarget(const std::string& plotFile) {
   return passes::Done{};
 }
 
+// The frame of the picture: as `korvel passes --plot` draws it, over the
+// recording's span.
+passes::PlotFrame pictureFrame(const IdentifyRequest& request, const Recording& rec) {
+  passes::PlotFrame frame;
+  char frequency[48];
+  std::snprintf(frequency, sizeof frequency, " %.6f MHz", request.transmitter.frequencyHz / 1e6);
+  frame.transmitter = passes::printable(request.transmitter.name) + frequency;
+  frame.observer =
+      (request.observerName.empty() ? "" : passes::printable(request.observerName) + " ") +
+      passes::siteText(request.observer);
+  frame.start = rec.start;
+  frame.end = rec.start + rec.duration();
+  frame.frequencyHz = request.transmitter.frequencyHz;
+  return frame;
+}
+
 std::string carrierSummary(const Carrier& c) {
   if (!c.found) return "no carrier line found (the nominal frequency used)";
   char s[96];
@@ -152,7 +168,7 @@ passes::Status runIdentify(const IdentifyRequest& request, std::FILE* out,
   TraceFinder traces(layout, traceSettings);
   std::optional<SpectrogramPicture> picture;
   if (!request.plotFile.empty())
-    picture.emplace(layout, rec.start, rec.start + rec.duration(), match.carrierHz);
+    picture.emplace(layout, pictureFrame(request, rec), match.carrierHz);
   if (!streamSpectrum(
           rec, plan, layout, request.threads,
           [&](const SpectrumFrame& f) {
@@ -171,13 +187,9 @@ passes::Status runIdentify(const IdentifyRequest& request, std::FILE* out,
                             passes::siteText(request.observer);
   if (picture) {
     std::string reason;
-    const PictureLabels labels{
-        request.transmitter.name + " " + hertz(carrierHz),
-        (request.observerName.empty() ? "" : passes::printable(request.observerName) + " ") +
-            passes::siteText(request.observer)};
     const passes::Result<std::string> target = passes::writeTarget(request.plotFile);
     if (!target) return fail(plotTarget(request.plotFile).message());
-    if (!picture->write(*target, labels, windows, result, &reason))
+    if (!picture->write(*target, windows, result, &reason))
       return fail("cannot write '" + passes::printable(request.plotFile) + "': " + reason);
   }
   const std::string text = reportText(result.rows, request.format, title);

@@ -17,8 +17,7 @@ double curveStep(double start, double end) {
 double PredictedWindow::dopplerAt(double t) const {
   const double step = curveStep(start, end);
   if (dopplerHz.empty()) return 0;
-  const double x =
-      std::clamp((t - start) / step, 0.0, static_cast<double>(dopplerHz.size() - 1));
+  const double x = std::clamp((t - start) / step, 0.0, static_cast<double>(dopplerHz.size() - 1));
   const auto i = static_cast<std::size_t>(x);
   if (i + 1 >= dopplerHz.size()) return dopplerHz.back();
   // The last step is shorter: it ends at the window's end.
@@ -68,7 +67,8 @@ passes::Result<std::vector<PredictedWindow>> predictWindows(const PredictionRequ
     double last = 0;
     const double step = curveStep(iw.start, iw.end);
     for (double t = iw.start;; t = std::min(t + step, iw.end)) {
-      const passes::ObjectState s = passes::objectStateAt(objects[iw.object], t, scratch);
+      const passes::ObjectState s =
+          passes::objectStateAt(objects[iw.object], t, *setup.earth, scratch);
       if (s.status == passes::StateStatus::Ok)
         last = static_cast<double>(passes::beamMoment(setup, s.state).dopplerHz);
       w.dopplerHz.push_back(static_cast<float>(last));

@@ -154,6 +154,10 @@ std::size_t curveLevelOf(std::uint8_t index) {
   return index < FIRST_CURVE ? 0 : (index - FIRST_CURVE) % CURVE_LEVELS;
 }
 
+std::uint8_t backgroundColour() { return BACKGROUND; }
+
+std::uint8_t gridColour() { return GRID; }
+
 std::uint8_t carrierColour() { return CARRIER; }
 std::uint8_t passbandColour() { return PASSBAND; }
 std::uint8_t textColour() { return TEXT; }

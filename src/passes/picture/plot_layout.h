@@ -72,6 +72,9 @@ std::optional<std::size_t> curveFamilyOf(std::uint8_t index);
 // The brightness of a palette index of a curve, 0 (dimmest) to CURVE_LEVELS - 1.
 std::size_t curveLevelOf(std::uint8_t index);
 std::uint8_t carrierColour();
+// The plot area's own colours, under whatever is drawn on it.
+std::uint8_t backgroundColour();
+std::uint8_t gridColour();
 std::uint8_t passbandColour();
 std::uint8_t textColour();
 
