@@ -24,17 +24,36 @@ SpectrogramPicture::SpectrogramPicture(const SpectrumLayout& layout, passes::Plo
     : layout_(layout), frame_(std::move(frame)), carrierHz_(carrierHz) {
   frame_.oneFile = true;
   plot_ = passes::plotLayoutOf(frame_, 0);
-  level_.assign(static_cast<std::size_t>(plot_.height) * static_cast<std::size_t>(layout.bins()),
-                0);
+  // Each column of the plot takes the bins it covers (at least one): the
+  // picture's memory is its pixels', whatever the spectrum's resolution.
+  const double reach = plot_.spanHz / static_cast<double>(plot_.width) / layout.binHz;
+  for (long x = 0; x < plot_.width; ++x) {
+    const double hz = -plot_.spanHz + 2 * plot_.spanHz * static_cast<double>(x) /
+                                          static_cast<double>(plot_.width - 1);
+    const double bin = layout.binOf(hz + carrierHz);
+    const int from = std::max(0, static_cast<int>(std::floor(bin - reach)));
+    const int to = std::min(layout.bins() - 1, static_cast<int>(std::ceil(bin + reach)));
+    columnBins_.emplace_back(from, to);
+  }
+  level_.assign(static_cast<std::size_t>(plot_.height) * static_cast<std::size_t>(plot_.width), 0);
   count_.assign(static_cast<std::size_t>(plot_.height), 0);
 }
 
 void SpectrogramPicture::add(const SpectrumFrame& frame) {
   const long row = plot_.y(frame.time) - plot_.top;
   if (row < 0 || row >= plot_.height) return;
-  float* line = level_.data() + static_cast<std::size_t>(row) * frame.power.size();
-  for (std::size_t b = 0; b < frame.power.size(); ++b)
-    line[b] += frame.power[b] / std::max(frame.floor[b], 1e-30F);
+  float* line =
+      level_.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(plot_.width);
+  for (std::size_t x = 0; x < columnBins_.size(); ++x) {
+    const auto [from, to] = columnBins_[x];
+    if (to < from) continue;
+    float sum = 0;
+    for (int b = from; b <= to; ++b) {
+      const auto u = static_cast<std::size_t>(b);
+      sum += frame.power[u] / std::max(frame.floor[u], 1e-30F);
+    }
+    line[x] += sum / static_cast<float>(to - from + 1);
+  }
   ++count_[static_cast<std::size_t>(row)];
 }
 
@@ -80,26 +99,16 @@ bool SpectrogramPicture::write(const std::string& path, const std::vector<Predic
     const auto v = static_cast<std::uint32_t>(40 + 200 * g / (GREYS - 1));
     image.palette.push_back(v << 16 | v << 8 | v);
   }
-  const int bins = layout_.bins();
-  const double reach = plot_.spanHz / static_cast<double>(plot_.width) / layout_.binHz;
   for (long y = 0; y < plot_.height; ++y) {
     const int n = count_[static_cast<std::size_t>(y)];
     if (n == 0) continue;
     const float* line =
-        level_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(bins);
+        level_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(plot_.width);
     for (long x = 0; x < plot_.width; ++x) {
-      const double hz = -plot_.spanHz + 2 * plot_.spanHz * static_cast<double>(x) /
-                                            static_cast<double>(plot_.width - 1);
-      const double binHere = layout_.binOf(hz + carrierHz_);
+      const auto [from, to] = columnBins_[static_cast<std::size_t>(x)];
+      if (to < from) continue;
       // The mean over the bins of the pixel: noise stays dark, a line shows.
-      double sum = 0;
-      long taken = 0;
-      for (auto b = std::max(0L, static_cast<long>(std::floor(binHere - reach)));
-           b <= std::min<long>(bins - 1, static_cast<long>(std::ceil(binHere + reach)));
-           ++b, ++taken)
-        sum += line[b];
-      if (taken == 0) continue;
-      const double db = 10 * std::log10(std::max(sum / static_cast<double>(taken) / n - 1.0, 1e-3));
+      const double db = 10 * std::log10(std::max(static_cast<double>(line[x]) / n - 1.0, 1e-3));
       if (db < BOTTOM_DB) continue;
       const std::size_t at = static_cast<std::size_t>(plot_.top + y) * image.width +
                              static_cast<std::size_t>(plot_.left + x);

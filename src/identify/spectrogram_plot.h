@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "identify/classify.h"
@@ -28,7 +29,8 @@ class SpectrogramPicture {
   passes::PlotFrame frame_;
   passes::PlotLayout plot_;
   double carrierHz_;
-  std::vector<float> level_;  // rows * bins: the sum of the power over the floor
+  std::vector<std::pair<int, int>> columnBins_;  // the bins of each column of the plot
+  std::vector<float> level_;  // rows * columns: the sum of the mean power over the floor
   std::vector<int> count_;    // frames in each row
 };
 
