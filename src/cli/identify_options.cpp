@@ -84,8 +84,9 @@ IdentifyCommand parseIdentifyCommand(std::span<const std::string> args,
     } else if (o.name == "--transmitter") {
       const std::optional<passes::Transmitter> t = passes::findTransmitter(v, own);
       if (!t)
-        return usageError("--transmitter " + quoted(v) +
-                          " is not a known transmitter (see korvel passes --list-transmitters)");
+        return usageError(
+            "--transmitter " + quoted(v) +
+            " is not a known transmitter: korvel passes --list-transmitters lists them");
       r.transmitter = *t;
     } else if (o.name == "--elements") {
       if (v.empty()) return usageError("--elements needs a file name");
