@@ -114,7 +114,7 @@ def orbit(rng):
 def element_set(rng, number):
     inclination, eccentricity, mean_motion, drag = orbit(rng)
     epoch = EPOCH_END - rng.uniform(0.05, 3.0)
-    line1 = "1 %05dU 24001A   %02d%012.8f %s%s %s 0  999" % (
+    line1 = "1 %05dU 24001A   %02d%012.8f %s %s %s 0  999" % (
         number, EPOCH_YEAR, epoch, " .00000000" if mean_motion < 11 else " .00001000",
         " 00000-0", exponent_field(drag))
     line2 = "2 %05d %8.4f %8.4f %07d %8.4f %8.4f %11.8f%5d" % (
