@@ -2,17 +2,24 @@
 // catalogue of 20,000 sets spread like the real one (tools/make_catalogue.py,
 // seed 1) over one day, whole runs from reading the file to the last row,
 // on every core and on one; the same day with graves beside the fence; and
-// graves with its beam steps, the Moon and a catalogue of sizes.
+// graves with its beam steps, the Moon and a catalogue of sizes. The
+// catalogue day is also searched beside a plain baseline search, with the
+// propagations counted per crossing of the plane.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <string>
 #include <thread>
 
+#include "passes/inputs/element_sources.h"
+#include "passes/inputs/object_selection.h"
 #include "passes/objects/transmitter.h"
 #include "passes/passes_run.h"
 #include "passes/search/object_search.h"
+#include "passes/search/parallel_for.h"
 #include "sgp4/two_line_elements.h"
 
 namespace korvel::passes {
@@ -150,6 +157,98 @@ BENCHMARK(BM_CatalogueOneDayHeard)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(5);
+
+std::vector<TrackedObject> catalogueObjects() {
+  const Result<ElementFiles> read = readElementFiles({KORVEL_BENCH_CATALOGUE}, {}, 1);
+  if (!read) return {};
+  return selectObjects(read->records, {}, std::nullopt, CATALOGUE_START).objects;
+}
+
+// The search as simply as it can be done: the same model, a fixed step of
+// 120 s, each change of side halved down to a millisecond; the rows a
+// crossing gives are counted.
+constexpr double BASELINE_STEP = 120;
+constexpr double BASELINE_TOLERANCE = 1e-3;
+
+std::size_t baselineRows(const TrackedObject& object, const SearchSetup& setup, double start,
+                         double end) {
+  const SiteFrame& site = setup.transmitterFrame;
+  const Vector3 normal = horizontalDirection(site, setup.transmitter.plane.azimuth - 90);
+  PropagationScratch scratch;
+  const auto distanceAt = [&](double t, ObjectState& s) {
+    s = objectStateAt(object, t, *setup.earth, scratch, Velocity::Model);
+    return s.status == StateStatus::Ok ? dot(normal, s.state.position - site.position) : NAN;
+  };
+  std::size_t rows = 0;
+  ObjectState state;
+  double t0 = start;
+  double d0 = distanceAt(t0, state);
+  while (t0 < end && !std::isnan(d0)) {
+    const double t1 = std::min(t0 + BASELINE_STEP, end);
+    const double d1 = distanceAt(t1, state);
+    if (std::isnan(d1)) break;
+    if ((d0 >= 0) != (d1 >= 0)) {
+      double lo = t0, hi = t1;
+      ObjectState mid;
+      while (hi - lo > BASELINE_TOLERANCE) {
+        const double m = 0.5 * (lo + hi);
+        const double dm = distanceAt(m, mid);
+        if (std::isnan(dm)) break;
+        ((dm >= 0) == (d0 >= 0) ? lo : hi) = m;
+      }
+      distanceAt(0.5 * (lo + hi), mid);
+      if (mid.status == StateStatus::Ok &&
+          lookFrom(site, mid.state).elevation > setup.transmitter.plane.minimumElevation &&
+          lookFrom(setup.observerFrame, mid.state).elevation > setup.minimumElevation)
+        ++rows;
+    }
+    t0 = t1;
+    d0 = d1;
+  }
+  return rows;
+}
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The fence day of the catalogue searched by `korvel passes`' search and by
+// the baseline on every core, timed in one run for their ratio, with the
+// model's calls per crossing of the plane (of any elevation).
+void BM_CatalogueAgainstBaseline(benchmark::State& state) {
+  const std::vector<TrackedObject> objects = catalogueObjects();
+  const SearchSetup setup = makeSearchSetup(fenceTransmitter(), {39, -76.5, 0}, 0);
+  const unsigned threads = std::max(1U, std::thread::hardware_concurrency());
+  const double end = CATALOGUE_START + 86400;
+  double searchSeconds = 0, baselineSeconds = 0;
+  std::atomic<std::size_t> propagations{0}, planeCrossings{0}, rows{0}, baseline{0};
+  for (auto _ : state) {
+    propagations = planeCrossings = rows = baseline = 0;
+    auto begun = std::chrono::steady_clock::now();
+    parallelFor(objects.size(), threads, [&](std::size_t i) {
+      const ObjectSearch s = searchObject(objects[i], i, setup, CATALOGUE_START, end);
+      propagations += s.propagations;
+      planeCrossings += s.planeCrossings;
+      rows += s.crossings.size();
+    });
+    searchSeconds += secondsSince(begun);
+    begun = std::chrono::steady_clock::now();
+    parallelFor(objects.size(), threads, [&](std::size_t i) {
+      baseline += baselineRows(objects[i], setup, CATALOGUE_START, end);
+    });
+    baselineSeconds += secondsSince(begun);
+  }
+  const auto runs = static_cast<double>(state.iterations());
+  state.counters["search_ms"] = 1e3 * searchSeconds / runs;
+  state.counters["baseline_ms"] = 1e3 * baselineSeconds / runs;
+  state.counters["baseline_over_search"] = baselineSeconds / searchSeconds;
+  state.counters["plane_crossings"] = static_cast<double>(planeCrossings);
+  state.counters["propagations_per_crossing"] =
+      static_cast<double>(propagations) / static_cast<double>(planeCrossings);
+  state.counters["rows"] = static_cast<double>(rows);
+  state.counters["baseline_rows"] = static_cast<double>(baseline);
+}
+BENCHMARK(BM_CatalogueAgainstBaseline)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace korvel::passes

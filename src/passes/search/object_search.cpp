@@ -27,6 +27,7 @@ void searchPlane(const StateFunction& stateAt, const StateFunction& reported,
   search.end = plane.end;
   search.endTime = plane.endTime;
   search.searchedTo = plane.end == ObjectSearchEnd::WindowEnd ? end : plane.endTime;
+  search.planeCrossings = plane.planeCrossings;
   for (const PlaneCrossing& c : plane.crossings) {
     const ObjectState s = reported(c.time);
     if (s.status != StateStatus::Ok) continue;
@@ -180,10 +181,13 @@ BeamMoment beamMoment(const SearchSetup& setup, const EarthFixedState& state) {
 ObjectSearch searchObject(const TrackedObject& object, std::size_t index, const SearchSetup& setup,
                           double start, double end, double limit) {
   PropagationScratch scratch;
-  const StateFunction stateAt = [&object, &setup, &scratch](double t) {
+  std::size_t propagations = 0;
+  const StateFunction stateAt = [&object, &setup, &scratch, &propagations](double t) {
+    ++propagations;
     return objectStateAt(object, t, *setup.earth, scratch, Velocity::Model);
   };
-  const StateFunction reported = [&object, &setup, &scratch](double t) {
+  const StateFunction reported = [&object, &setup, &scratch, &propagations](double t) {
+    ++propagations;
     return objectStateAt(object, t, *setup.earth, scratch);
   };
   ObjectSearch search;
@@ -192,6 +196,7 @@ ObjectSearch searchObject(const TrackedObject& object, std::size_t index, const 
   } else {
     searchSector(stateAt, reported, object, index, setup, start, end, limit, search);
   }
+  search.propagations = propagations;
   return search;
 }
 

@@ -67,7 +67,9 @@ struct ObjectSearch {
   std::vector<IlluminationWindow> windows;  // in time order, for a sector
   ObjectSearchEnd end = ObjectSearchEnd::WindowEnd;
   double endTime = 0;
-  double searchedTo = 0;  // the moment the search of this object reached
+  double searchedTo = 0;           // the moment the search of this object reached
+  std::size_t propagations = 0;    // calls of the model
+  std::size_t planeCrossings = 0;  // a plane's crossings, whatever the elevation
 };
 
 // The object's events that begin in [start, end]; a window open at `end`

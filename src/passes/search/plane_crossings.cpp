@@ -40,6 +40,7 @@ struct Finder {
   Vector3 normal{};
   Vector3 beamAxis{};
   std::vector<PlaneCrossing>& found;
+  std::size_t& planeCrossings;
 
   Sample sample(double t) const {
     Sample s;
@@ -71,6 +72,7 @@ struct Finder {
   // The crossing between two samples on opposite sides: Newton's method on
   // the distance with its rate, kept inside the bracket by bisection.
   void refineCrossing(Sample lo, Sample hi) const {
+    ++planeCrossings;
     double t = lo.t - lo.distance * (hi.t - lo.t) / (hi.distance - lo.distance);
     for (int i = 0; i < MAX_ITERATIONS; ++i) {
       const Sample s = sample(t);
@@ -127,7 +129,8 @@ PlaneSearch findPlaneCrossings(const StateFunction& stateAt, const SiteFrame& tr
                       plane,
                       horizontalDirection(transmitter, plane.azimuth - 90),
                       horizontalDirection(transmitter, plane.azimuth),
-                      search.crossings};
+                      search.crossings,
+                      search.planeCrossings};
 
   Sample a = finder.sample(start);
   if (!a.ok()) {

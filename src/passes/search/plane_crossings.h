@@ -3,6 +3,7 @@
 // the plane's minimum.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "geo/geodesy.h"
@@ -23,6 +24,7 @@ struct PlaneSearch {
   std::vector<PlaneCrossing> crossings;  // in time order
   ObjectSearchEnd end = ObjectSearchEnd::WindowEnd;
   double endTime = 0;  // unless WindowEnd: the first moment without a state, to a second
+  std::size_t planeCrossings = 0;  // of the whole plane, whatever the elevation
 };
 
 // Every crossing in [start, end]. The window is stepped by a fraction of a
