@@ -2,23 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <optional>
 
 #include "passes/search/grazing_split.h"
 #include "passes/search/model_end.h"
+#include "passes/search/plane_step_bound.h"
 
 namespace korvel::passes {
 
 namespace {
 
-// A step turns the object by at most this angle about the Earth's centre,
-// seen from the turning Earth. The plane passes within a few tens of km of
-// the centre, so the object meets it about twice a turn: a twelfth of the
-// way between two crossings per step.
-constexpr double ANGLE_STEP = 2 * std::numbers::pi / 24;
-constexpr double MIN_STEP = 5;           // seconds
-constexpr double MAX_STEP = 600;         // seconds, for objects that hardly move against the Earth
 constexpr double ROOT_TOLERANCE = 1e-3;  // seconds
 constexpr double END_TOLERANCE = 1;      // seconds, for the moment a model gives up
 constexpr int MAX_ITERATIONS = 100;
@@ -41,6 +34,7 @@ struct Finder {
   Vector3 beamAxis{};
   std::vector<PlaneCrossing>& found;
   std::size_t& planeCrossings;
+  PlaneStepBound bound;
 
   Sample sample(double t) const {
     Sample s;
@@ -53,11 +47,8 @@ struct Finder {
     return s;
   }
 
-  static double stepAfter(const Sample& s) {
-    const Vector3& r = s.object.state.position;
-    const double turnRate = norm(cross(r, s.object.state.velocity)) / dot(r, r);
-    if (!(turnRate > 0)) return MAX_STEP;
-    return std::clamp(ANGLE_STEP / turnRate, MIN_STEP, MAX_STEP);
+  PlaneStep stepAfter(const Sample& s) const {
+    return bound.after(s.object.state, s.distance, s.rate);
   }
 
   void record(const Sample& s) const {
@@ -107,8 +98,11 @@ struct Finder {
         onPositiveSide, [this](double t) { return sample(t); }, ROOT_TOLERANCE, MAX_ITERATIONS);
   }
 
-  void searchStep(const Sample& a, const Sample& b) const {
+  // A proven step holds at most one crossing; any other may hold a
+  // grazing pair.
+  void searchStep(const Sample& a, const Sample& b, bool proven) const {
     if (onPositiveSide(a.distance) != onPositiveSide(b.distance)) return refineCrossing(a, b);
+    if (proven) return;
     const bool turnsBack =
         onPositiveSide(a.distance) ? (a.rate < 0 && b.rate > 0) : (a.rate > 0 && b.rate < 0);
     if (!turnsBack) return;
@@ -124,13 +118,15 @@ struct Finder {
 PlaneSearch findPlaneCrossings(const StateFunction& stateAt, const SiteFrame& transmitter,
                                const PlaneGeometry& plane, double start, double end) {
   PlaneSearch search;
+  const Vector3 normal = horizontalDirection(transmitter, plane.azimuth - 90);
   const Finder finder{stateAt,
                       transmitter,
                       plane,
-                      horizontalDirection(transmitter, plane.azimuth - 90),
+                      normal,
                       horizontalDirection(transmitter, plane.azimuth),
                       search.crossings,
-                      search.planeCrossings};
+                      search.planeCrossings,
+                      PlaneStepBound(transmitter.position, normal)};
 
   Sample a = finder.sample(start);
   if (!a.ok()) {
@@ -139,18 +135,19 @@ PlaneSearch findPlaneCrossings(const StateFunction& stateAt, const SiteFrame& tr
     return search;
   }
   while (a.t < end) {
-    Sample b = finder.sample(std::min(a.t + Finder::stepAfter(a), end));
+    const PlaneStep step = finder.stepAfter(a);
+    Sample b = finder.sample(std::min(a.t + step.seconds, end));
     if (!b.ok()) {
       // The model gave up within the step: find the moment to a second and
       // search up to the last state it gave.
       const ModelEnd<Sample> gaveUp = modelEndBetween(
           a, b, [&](double t) { return finder.sample(t); }, END_TOLERANCE);
-      finder.searchStep(a, gaveUp.good);
+      finder.searchStep(a, gaveUp.good, step.proven);
       search.end = searchEndOf(gaveUp.why);
       search.endTime = gaveUp.bad;
       return search;
     }
-    finder.searchStep(a, b);
+    finder.searchStep(a, b, step.proven);
     a = b;
   }
   return search;

@@ -27,11 +27,11 @@ struct PlaneSearch {
   std::size_t planeCrossings = 0;  // of the whole plane, whatever the elevation
 };
 
-// Every crossing in [start, end]. The window is stepped by a fraction of a
-// turn of the object about the Earth's centre as seen from the turning
-// Earth, so that no two crossings fall in one step; a step in which the
-// distance to the plane turns back toward zero without reaching it is
-// searched for a grazing pair. Each crossing is refined to a millisecond.
+// Every crossing in [start, end]. The window is stepped by the longest step
+// a bound on the object's motion proves to hold at most one crossing (see
+// plane_step_bound.h); a shorter step than that bound in which the distance
+// to the plane turns back toward zero without reaching it is searched for a
+// grazing pair. Each crossing is refined to a millisecond.
 PlaneSearch findPlaneCrossings(const StateFunction& stateAt, const SiteFrame& transmitter,
                                const PlaneGeometry& plane, double start, double end);
 

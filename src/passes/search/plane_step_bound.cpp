@@ -1,0 +1,121 @@
+#include "passes/search/plane_step_bound.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+
+namespace korvel::passes {
+
+namespace {
+
+// Rounded up: the bounds hold for any Earth model the program uses.
+constexpr double MU = 398600.8 * 1.0001;         // km^3/s^2
+constexpr double OMEGA = 7.2921159e-5 * 1.0001;  // rad/s, the Earth's rotation
+constexpr double MIN_STEP = 5;                   // seconds
+
+// The orbit the object follows over a step lies within these margins of
+// the osculating one: the Earth's flattening moves perigee and apogee by a
+// few kilometres over a turn, drag and the Moon and Sun far less in a step.
+constexpr double RADIUS_MARGIN = 0.02;       // relative
+constexpr double RADIUS_SLACK = 10;          // km
+constexpr double INCLINATION_MARGIN = 0.02;  // radians
+// Every force beside the centre's attraction, as a share of the attraction
+// at perigee: the flattening gives under 0.5 %.
+constexpr double OTHER_FORCES = 0.01;
+constexpr double RATE_MARGIN = 0.01;  // relative, of the model's rate
+
+// Longest steps tried with a speed bound from the sample's own speed.
+constexpr std::array<double, 4> CAPS = {3600, 1800, 900, 450};
+
+struct Orbit {
+  double perigee = 0, apogee = 0;  // km from the centre, with margins
+  double fastest = 0;              // km/s, inertial, with margin
+  double height = 0;               // km, the largest distance from the equator's plane
+};
+
+bool osculating(const EarthFixedState& s, Orbit& o) {
+  const Vector3& p = s.position;
+  const Vector3 v = {s.velocity[0] - OMEGA * p[1], s.velocity[1] + OMEGA * p[0], s.velocity[2]};
+  const double r = norm(p);
+  const double inverseAxis = 2 / r - dot(v, v) / MU;
+  if (!(inverseAxis > 0) || !(r > 0)) return false;
+  const double axis = 1 / inverseAxis;
+  const Vector3 h = cross(p, v);
+  const double h2 = dot(h, h);
+  const double e = std::sqrt(std::max(0.0, 1 - h2 / (MU * axis)));
+  o.perigee = std::min(r, axis * (1 - e) * (1 - RADIUS_MARGIN) - RADIUS_SLACK);
+  o.apogee = std::max(r, axis * (1 + e) * (1 + RADIUS_MARGIN) + RADIUS_SLACK);
+  if (!(o.perigee > 0) || !(h2 > 0)) return false;
+  const double axisHigh = axis * (1 + RADIUS_MARGIN) + RADIUS_SLACK;
+  o.fastest = std::sqrt(MU * (2 / o.perigee - 1 / axisHigh)) * (1 + RATE_MARGIN);
+  const double inclination = std::acos(std::clamp(h[2] / std::sqrt(h2), -1.0, 1.0));
+  const double sine = std::fabs(inclination - std::numbers::pi / 2) < INCLINATION_MARGIN
+                          ? 1
+                          : std::max(std::sin(inclination - INCLINATION_MARGIN),
+                                     std::sin(inclination + INCLINATION_MARGIN));
+  o.height = o.apogee * std::clamp(sine, 0.0, 1.0);
+  return true;
+}
+
+// The longest time from `distance` (km, its size) moving away from the
+// plane at `away` (km/s, negative toward it) in which the distance cannot
+// reach zero when its second derivative is at most k (|d| + e) in size;
+// and in which it cannot when that derivative is at most `a`.
+double unreachable(double distance, double away, double k, double e, double a) {
+  double best = (away + std::sqrt(away * away + 2 * a * distance)) / a;
+  if (k > 0 && e < distance + e) {
+    // D = |d| + e has D'' >= -k D: it stays above the harmonic solution
+    // with its start, which reaches e no earlier than this.
+    const double w = std::sqrt(k);
+    const double start = distance + e;
+    const double amplitude = std::hypot(start, away / w);
+    const double phase = std::atan2(away / w, start);
+    best = std::max(best, (phase + std::acos(std::min(1.0, e / amplitude))) / w);
+  }
+  return best;
+}
+
+}  // namespace
+
+PlaneStepBound::PlaneStepBound(const Vector3& site, const Vector3& normal)
+    : offset_(std::fabs(dot(site, normal))),
+      axial_(std::fabs(normal[2])),
+      equatorial_(std::sqrt(std::max(0.0, 1 - normal[2] * normal[2]))) {}
+
+PlaneStep PlaneStepBound::after(const EarthFixedState& state, double distance, double rate) const {
+  Orbit o;
+  if (!osculating(state, o)) return {MIN_STEP, false};
+  // The Earth-fixed acceleration across the plane: the centre's attraction
+  // less the centrifugal one, k(r) r along the radius, the centrifugal's
+  // part along the axis, the other forces and the Coriolis term.
+  const auto spring = [](double r) { return std::fabs(MU / (r * r * r) - OMEGA * OMEGA); };
+  const double k = std::max(spring(o.perigee), spring(o.apogee));
+  const double others = OTHER_FORCES * MU / (o.perigee * o.perigee);
+  const double fixedForcing = OMEGA * OMEGA * o.height * axial_ + others;
+  const double pull = std::max(spring(o.perigee) * o.perigee, spring(o.apogee) * o.apogee) +
+                      OMEGA * OMEGA * o.height + others;
+  const double size = std::fabs(distance);
+  const double away = (distance >= 0 ? rate : -rate) - RATE_MARGIN * std::fabs(rate);
+  const double across = std::fabs(rate) * (1 - RATE_MARGIN);
+  const double speed = norm(state.velocity);
+
+  // The step for a bound `fastest` on the Earth-fixed speed over it.
+  const auto stepFor = [&](double fastest) {
+    const double forcing = fixedForcing + 2 * OMEGA * equatorial_ * fastest;
+    const double a = k * (o.apogee + 2 * offset_) + forcing;
+    const double e = offset_ + (k > 0 ? forcing / k : 0);
+    return std::max(across / a, unreachable(size, away, k, e, a));
+  };
+  double step = stepFor(o.fastest + OMEGA * o.apogee);
+  for (const double cap : CAPS) {
+    // Over at most `cap` the speed grows by at most the pull and Coriolis.
+    const double fastest = (speed + pull * cap) / (1 - 2 * OMEGA * cap);
+    if (fastest < o.fastest + OMEGA * o.apogee)
+      step = std::max(step, std::min(cap, stepFor(fastest)));
+  }
+  if (!(step >= MIN_STEP)) return {MIN_STEP, false};
+  return {step, true};
+}
+
+}  // namespace korvel::passes
