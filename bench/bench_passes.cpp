@@ -165,13 +165,17 @@ std::vector<TrackedObject> catalogueObjects() {
 }
 
 // The search as simply as it can be done: the same model, a fixed step of
-// 120 s, each change of side halved down to a millisecond; the rows a
-// crossing gives are counted.
+// 120 s, each change of side halved down to a millisecond; the crossings
+// and the rows they give are counted.
 constexpr double BASELINE_STEP = 120;
 constexpr double BASELINE_TOLERANCE = 1e-3;
 
-std::size_t baselineRows(const TrackedObject& object, const SearchSetup& setup, double start,
-                         double end) {
+struct BaselineCount {
+  std::size_t crossings = 0, rows = 0;
+};
+
+BaselineCount baselineSearch(const TrackedObject& object, const SearchSetup& setup, double start,
+                             double end) {
   const SiteFrame& site = setup.transmitterFrame;
   const Vector3 normal = horizontalDirection(site, setup.transmitter.plane.azimuth - 90);
   PropagationScratch scratch;
@@ -179,7 +183,7 @@ std::size_t baselineRows(const TrackedObject& object, const SearchSetup& setup, 
     s = objectStateAt(object, t, *setup.earth, scratch, Velocity::Model);
     return s.status == StateStatus::Ok ? dot(normal, s.state.position - site.position) : NAN;
   };
-  std::size_t rows = 0;
+  BaselineCount count;
   ObjectState state;
   double t0 = start;
   double d0 = distanceAt(t0, state);
@@ -188,6 +192,7 @@ std::size_t baselineRows(const TrackedObject& object, const SearchSetup& setup, 
     const double d1 = distanceAt(t1, state);
     if (std::isnan(d1)) break;
     if ((d0 >= 0) != (d1 >= 0)) {
+      ++count.crossings;
       double lo = t0, hi = t1;
       ObjectState mid;
       while (hi - lo > BASELINE_TOLERANCE) {
@@ -200,12 +205,12 @@ std::size_t baselineRows(const TrackedObject& object, const SearchSetup& setup, 
       if (mid.status == StateStatus::Ok &&
           lookFrom(site, mid.state).elevation > setup.transmitter.plane.minimumElevation &&
           lookFrom(setup.observerFrame, mid.state).elevation > setup.minimumElevation)
-        ++rows;
+        ++count.rows;
     }
     t0 = t1;
     d0 = d1;
   }
-  return rows;
+  return count;
 }
 
 double secondsSince(std::chrono::steady_clock::time_point start) {
@@ -214,16 +219,19 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
 
 // The fence day of the catalogue searched by `korvel passes`' search and by
 // the baseline on every core, timed in one run for their ratio, with the
-// model's calls per crossing of the plane (of any elevation).
+// model's calls per crossing of the plane of any elevation (as the baseline
+// finds them: the search itself does not follow objects that cannot be
+// seen).
 void BM_CatalogueAgainstBaseline(benchmark::State& state) {
   const std::vector<TrackedObject> objects = catalogueObjects();
   const SearchSetup setup = makeSearchSetup(fenceTransmitter(), {39, -76.5, 0}, 0);
   const unsigned threads = std::max(1U, std::thread::hardware_concurrency());
   const double end = CATALOGUE_START + 86400;
   double searchSeconds = 0, baselineSeconds = 0;
-  std::atomic<std::size_t> propagations{0}, planeCrossings{0}, rows{0}, baseline{0};
+  std::atomic<std::size_t> propagations{0}, planeCrossings{0}, rows{0};
+  std::atomic<std::size_t> baselineCrossings{0}, baselineRows{0};
   for (auto _ : state) {
-    propagations = planeCrossings = rows = baseline = 0;
+    propagations = planeCrossings = rows = baselineCrossings = baselineRows = 0;
     auto begun = std::chrono::steady_clock::now();
     parallelFor(objects.size(), threads, [&](std::size_t i) {
       const ObjectSearch s = searchObject(objects[i], i, setup, CATALOGUE_START, end);
@@ -234,7 +242,9 @@ void BM_CatalogueAgainstBaseline(benchmark::State& state) {
     searchSeconds += secondsSince(begun);
     begun = std::chrono::steady_clock::now();
     parallelFor(objects.size(), threads, [&](std::size_t i) {
-      baseline += baselineRows(objects[i], setup, CATALOGUE_START, end);
+      const BaselineCount c = baselineSearch(objects[i], setup, CATALOGUE_START, end);
+      baselineCrossings += c.crossings;
+      baselineRows += c.rows;
     });
     baselineSeconds += secondsSince(begun);
   }
@@ -242,11 +252,12 @@ void BM_CatalogueAgainstBaseline(benchmark::State& state) {
   state.counters["search_ms"] = 1e3 * searchSeconds / runs;
   state.counters["baseline_ms"] = 1e3 * baselineSeconds / runs;
   state.counters["baseline_over_search"] = baselineSeconds / searchSeconds;
-  state.counters["plane_crossings"] = static_cast<double>(planeCrossings);
+  state.counters["plane_crossings"] = static_cast<double>(baselineCrossings);
+  state.counters["crossings_searched"] = static_cast<double>(planeCrossings);
   state.counters["propagations_per_crossing"] =
-      static_cast<double>(propagations) / static_cast<double>(planeCrossings);
+      static_cast<double>(propagations) / static_cast<double>(baselineCrossings);
   state.counters["rows"] = static_cast<double>(rows);
-  state.counters["baseline_rows"] = static_cast<double>(baseline);
+  state.counters["baseline_rows"] = static_cast<double>(baselineRows);
 }
 BENCHMARK(BM_CatalogueAgainstBaseline)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "fence/signal.h"
+#include "geo/calendar.h"
 #include "passes/search/sector_windows.h"
+#include "passes/search/sight_bound.h"
 #include "passes/search/window_peak.h"
 
 namespace korvel::passes {
@@ -22,8 +24,9 @@ constexpr double MAX_AZIMUTH_STEP = 600;  // seconds
 void searchPlane(const StateFunction& stateAt, const StateFunction& reported,
                  const TrackedObject& object, std::size_t index, const SearchSetup& setup,
                  double start, double end, ObjectSearch& search) {
-  const PlaneSearch plane =
-      findPlaneCrossings(stateAt, setup.transmitterFrame, setup.transmitter.plane, start, end);
+  const SightCone sight = sightConeOf(setup.observerFrame, setup.minimumElevation);
+  const PlaneSearch plane = findPlaneCrossings(stateAt, setup.transmitterFrame,
+                                               setup.transmitter.plane, start, end, &sight);
   search.end = plane.end;
   search.endTime = plane.endTime;
   search.searchedTo = plane.end == ObjectSearchEnd::WindowEnd ? end : plane.endTime;
@@ -131,6 +134,21 @@ void searchSector(const StateFunction& stateAt, const StateFunction& reported,
   }
 }
 
+// False when the object can never stand above the observer's cut, or the
+// transmitter's lowest elevation, from `start` to `end`.
+bool mayEverBeSeen(const TrackedObject& object, const SearchSetup& setup, double start,
+                   double end) {
+  const double days =
+      std::max(std::fabs(start - object.epoch), std::fabs(end - object.epoch)) / SECONDS_PER_DAY;
+  const OrbitReach reach = orbitReachOf(object, days);
+  const Transmitter& t = setup.transmitter;
+  const double lowest =
+      t.kind == GeometryKind::Plane ? t.plane.minimumElevation : t.sector.elevationFrom;
+  return everInSight(sightConeOf(setup.observerFrame, setup.minimumElevation), reach.inclination,
+                     reach.apogee) &&
+         everInSight(sightConeOf(setup.transmitterFrame, lowest), reach.inclination, reach.apogee);
+}
+
 }  // namespace
 
 SearchSetup makeSearchSetup(const Transmitter& transmitter, const GeodeticSite& observer,
@@ -191,6 +209,15 @@ ObjectSearch searchObject(const TrackedObject& object, std::size_t index, const 
     return objectStateAt(object, t, *setup.earth, scratch);
   };
   ObjectSearch search;
+  if (!mayEverBeSeen(object, setup, start, limit)) {
+    // One state at the end says whether the model holds over the window.
+    const ObjectState last = stateAt(end);
+    if (last.status == StateStatus::Ok) {
+      search.searchedTo = end;
+      search.propagations = propagations;
+      return search;
+    }
+  }
   if (setup.transmitter.kind == GeometryKind::Plane) {
     searchPlane(stateAt, reported, object, index, setup, start, end, search);
   } else {

@@ -35,6 +35,8 @@ struct Finder {
   std::vector<PlaneCrossing>& found;
   std::size_t& planeCrossings;
   PlaneStepBound bound;
+  SightCone transmitterSight;
+  const SightCone* observerSight;
 
   Sample sample(double t) const {
     Sample s;
@@ -98,11 +100,28 @@ struct Finder {
         onPositiveSide, [this](double t) { return sample(t); }, ROOT_TOLERANCE, MAX_ITERATIONS);
   }
 
+  // False when the object stands below the cone's cut all through the
+  // step: its angle from the site, which turns at most at the step's rate
+  // from either end, stays beyond the widest angle seen above the cut.
+  static bool mayBeSeen(const SightCone& cone, const Sample& a, const Sample& b,
+                        const PlaneStep& step) {
+    const double nearest =
+        0.5 * (angleFrom(cone, a.object.state.position) + angleFrom(cone, b.object.state.position) -
+               step.turnRate * (b.t - a.t));
+    return nearest < widestAngle(cone, step.apogee);
+  }
+
   // A proven step holds at most one crossing; any other may hold a
   // grazing pair.
-  void searchStep(const Sample& a, const Sample& b, bool proven) const {
-    if (onPositiveSide(a.distance) != onPositiveSide(b.distance)) return refineCrossing(a, b);
-    if (proven) return;
+  void searchStep(const Sample& a, const Sample& b, const PlaneStep& step) const {
+    if (onPositiveSide(a.distance) != onPositiveSide(b.distance)) {
+      if (mayBeSeen(transmitterSight, a, b, step) &&
+          (!observerSight || mayBeSeen(*observerSight, a, b, step)))
+        return refineCrossing(a, b);
+      ++planeCrossings;
+      return;
+    }
+    if (step.proven) return;
     const bool turnsBack =
         onPositiveSide(a.distance) ? (a.rate < 0 && b.rate > 0) : (a.rate > 0 && b.rate < 0);
     if (!turnsBack) return;
@@ -116,7 +135,8 @@ struct Finder {
 }  // namespace
 
 PlaneSearch findPlaneCrossings(const StateFunction& stateAt, const SiteFrame& transmitter,
-                               const PlaneGeometry& plane, double start, double end) {
+                               const PlaneGeometry& plane, double start, double end,
+                               const SightCone* observer) {
   PlaneSearch search;
   const Vector3 normal = horizontalDirection(transmitter, plane.azimuth - 90);
   const Finder finder{stateAt,
@@ -126,7 +146,9 @@ PlaneSearch findPlaneCrossings(const StateFunction& stateAt, const SiteFrame& tr
                       horizontalDirection(transmitter, plane.azimuth),
                       search.crossings,
                       search.planeCrossings,
-                      PlaneStepBound(transmitter.position, normal)};
+                      PlaneStepBound(transmitter.position, normal),
+                      sightConeOf(transmitter, plane.minimumElevation),
+                      observer};
 
   Sample a = finder.sample(start);
   if (!a.ok()) {
@@ -142,12 +164,12 @@ PlaneSearch findPlaneCrossings(const StateFunction& stateAt, const SiteFrame& tr
       // search up to the last state it gave.
       const ModelEnd<Sample> gaveUp = modelEndBetween(
           a, b, [&](double t) { return finder.sample(t); }, END_TOLERANCE);
-      finder.searchStep(a, gaveUp.good, step.proven);
+      finder.searchStep(a, gaveUp.good, step);
       search.end = searchEndOf(gaveUp.why);
       search.endTime = gaveUp.bad;
       return search;
     }
-    finder.searchStep(a, b, step.proven);
+    finder.searchStep(a, b, step);
     a = b;
   }
   return search;

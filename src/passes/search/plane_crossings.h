@@ -10,6 +10,7 @@
 #include "passes/objects/tracked_object.h"
 #include "passes/objects/transmitter.h"
 #include "passes/search/search_types.h"
+#include "passes/search/sight_bound.h"
 
 namespace korvel::passes {
 
@@ -32,7 +33,11 @@ struct PlaneSearch {
 // plane_step_bound.h); a shorter step than that bound in which the distance
 // to the plane turns back toward zero without reaching it is searched for a
 // grazing pair. Each crossing is refined to a millisecond.
+// A crossing that provably stands below the plane's minimum elevation, or
+// below the cut of `observer` when one is given, is counted but not refined
+// nor returned.
 PlaneSearch findPlaneCrossings(const StateFunction& stateAt, const SiteFrame& transmitter,
-                               const PlaneGeometry& plane, double start, double end);
+                               const PlaneGeometry& plane, double start, double end,
+                               const SightCone* observer = nullptr);
 
 }  // namespace korvel::passes

@@ -114,8 +114,9 @@ PlaneStep PlaneStepBound::after(const EarthFixedState& state, double distance, d
     if (fastest < o.fastest + OMEGA * o.apogee)
       step = std::max(step, std::min(cap, stepFor(fastest)));
   }
-  if (!(step >= MIN_STEP)) return {MIN_STEP, false};
-  return {step, true};
+  const double turnRate = (o.fastest + OMEGA * o.apogee) / o.perigee;
+  if (!(step >= MIN_STEP)) return {MIN_STEP, false, turnRate, o.apogee};
+  return {step, true, turnRate, o.apogee};
 }
 
 }  // namespace korvel::passes

@@ -4,6 +4,8 @@
 // cannot reach zero or cannot turn back, so no two crossings share a step.
 #pragma once
 
+#include <cmath>
+
 #include "geo/geodesy.h"
 
 namespace korvel::passes {
@@ -11,6 +13,10 @@ namespace korvel::passes {
 struct PlaneStep {
   double seconds = 0;
   bool proven = false;  // false: the bound asked for less than the shortest step
+  // Over the step: how fast the object's direction from the Earth's centre
+  // can turn (rad/s, Earth-fixed) and how far from the centre it can be.
+  double turnRate = INFINITY;
+  double apogee = INFINITY;
 };
 
 class PlaneStepBound {
