@@ -64,9 +64,14 @@ struct Finder {
 
   // The crossing between two samples on opposite sides: Newton's method on
   // the distance with its rate, kept inside the bracket by bisection.
-  void refineCrossing(Sample lo, Sample hi) const {
+  // `from` and `to` bound where the crossing lies; the first guess is
+  // Newton's from the low end when they narrow the bracket, the secant's
+  // otherwise.
+  void refineCrossing(Sample lo, Sample hi, double from, double to) const {
     ++planeCrossings;
     double t = lo.t - lo.distance * (hi.t - lo.t) / (hi.distance - lo.distance);
+    if (to < hi.t && lo.rate != 0) t = std::clamp(lo.t - lo.distance / lo.rate, from, to);
+    if (!(t > lo.t && t < hi.t)) t = 0.5 * (lo.t + hi.t);
     for (int i = 0; i < MAX_ITERATIONS; ++i) {
       const Sample s = sample(t);
       if (!s.ok()) return;
@@ -100,14 +105,19 @@ struct Finder {
         onPositiveSide, [this](double t) { return sample(t); }, ROOT_TOLERANCE, MAX_ITERATIONS);
   }
 
-  // False when the object stands below the cone's cut all through the
-  // step: its angle from the site, which turns at most at the step's rate
-  // from either end, stays beyond the widest angle seen above the cut.
+  // False when the object stands below the cone's cut all through [from,
+  // to] in the step: its angle from the site, which turns at most at the
+  // step's rate from either end, stays beyond the widest angle seen above
+  // the cut.
   static bool mayBeSeen(const SightCone& cone, const Sample& a, const Sample& b,
-                        const PlaneStep& step) {
+                        const PlaneStep& step, double from, double to) {
+    const double fromA = angleFrom(cone, a.object.state.position);
+    const double fromB = angleFrom(cone, b.object.state.position);
+    // The angle is at least the larger of fromA - rate (t - a.t) and
+    // fromB - rate (b.t - t), least where the two meet.
+    const double meet = std::clamp(0.5 * (a.t + b.t + (fromA - fromB) / step.turnRate), from, to);
     const double nearest =
-        0.5 * (angleFrom(cone, a.object.state.position) + angleFrom(cone, b.object.state.position) -
-               step.turnRate * (b.t - a.t));
+        std::max(fromA - step.turnRate * (meet - a.t), fromB - step.turnRate * (b.t - meet));
     return nearest < widestAngle(cone, step.apogee);
   }
 
@@ -115,9 +125,11 @@ struct Finder {
   // grazing pair.
   void searchStep(const Sample& a, const Sample& b, const PlaneStep& step) const {
     if (onPositiveSide(a.distance) != onPositiveSide(b.distance)) {
-      if (mayBeSeen(transmitterSight, a, b, step) &&
-          (!observerSight || mayBeSeen(*observerSight, a, b, step)))
-        return refineCrossing(a, b);
+      const double from = std::max(a.t, a.t + step.rootFrom);
+      const double to = std::min(b.t, a.t + step.rootTo);
+      if (mayBeSeen(transmitterSight, a, b, step, from, to) &&
+          (!observerSight || mayBeSeen(*observerSight, a, b, step, from, to)))
+        return refineCrossing(a, b, from, to);
       ++planeCrossings;
       return;
     }
@@ -126,8 +138,8 @@ struct Finder {
         onPositiveSide(a.distance) ? (a.rate < 0 && b.rate > 0) : (a.rate > 0 && b.rate < 0);
     if (!turnsBack) return;
     if (const std::optional<Sample> split = grazingSplit(a, b)) {
-      refineCrossing(a, *split);
-      refineCrossing(*split, b);
+      refineCrossing(a, *split, a.t, split->t);
+      refineCrossing(*split, b, split->t, b.t);
     }
   }
 };

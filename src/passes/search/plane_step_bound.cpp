@@ -64,7 +64,7 @@ bool osculating(const EarthFixedState& s, Orbit& o) {
 // and in which it cannot when that derivative is at most `a`.
 double unreachable(double distance, double away, double k, double e, double a) {
   double best = (away + std::sqrt(away * away + 2 * a * distance)) / a;
-  if (k > 0 && e < distance + e) {
+  if (k > 0) {
     // D = |d| + e has D'' >= -k D: it stays above the harmonic solution
     // with its start, which reaches e no earlier than this.
     const double w = std::sqrt(k);
@@ -100,23 +100,51 @@ PlaneStep PlaneStepBound::after(const EarthFixedState& state, double distance, d
   const double across = std::fabs(rate) * (1 - RATE_MARGIN);
   const double speed = norm(state.velocity);
 
-  // The step for a bound `fastest` on the Earth-fixed speed over it.
+  // The step for a bound `fastest` on the Earth-fixed speed over it, the
+  // longest of three kinds: the distance cannot turn back; it cannot reach
+  // zero; or it must cross zero soon, crosses fast, and cannot come back
+  // before the step ends (the crossing then lies in a known window).
   const auto stepFor = [&](double fastest) {
     const double forcing = fixedForcing + 2 * OMEGA * equatorial_ * fastest;
     const double a = k * (o.apogee + 2 * offset_) + forcing;
     const double e = offset_ + (k > 0 ? forcing / k : 0);
-    return std::max(across / a, unreachable(size, away, k, e, a));
+    // While the distance grows at most at `fastest`, its rate changes at
+    // most by the integral of k (|d| + offset) + forcing.
+    const double p = 0.5 * k * fastest, q = k * (size + offset_) + forcing;
+    const double turning = p > 0 ? (std::sqrt(q * q + 4 * p * across) - q) / (2 * p) : across / q;
+    PlaneStep best{std::max(across / a, turning), true};
+    best.rootTo = best.seconds;
+    const double unreached = unreachable(size, away, k, e, a);
+    if (unreached > best.seconds) best = {unreached, true, 0, unreached};
+    // While the distance shrinks it stays below its start, and its second
+    // derivative below q: it shrinks at least at |away| - q t, reaching
+    // zero by `latest` at `crossing` or faster.
+    if (away < 0 && away * away > 2 * q * size) {
+      const double crossing = std::sqrt(away * away - 2 * q * size);
+      const double latest = (-away - crossing) / q;
+      const double through = unreached + unreachable(0, crossing, k, e, a);
+      if (through > best.seconds) best = {through, true, unreached, latest};
+    }
+    return best;
   };
-  double step = stepFor(o.fastest + OMEGA * o.apogee);
+  PlaneStep step = stepFor(o.fastest + OMEGA * o.apogee);
   for (const double cap : CAPS) {
     // Over at most `cap` the speed grows by at most the pull and Coriolis.
     const double fastest = (speed + pull * cap) / (1 - 2 * OMEGA * cap);
-    if (fastest < o.fastest + OMEGA * o.apogee)
-      step = std::max(step, std::min(cap, stepFor(fastest)));
+    if (!(fastest < o.fastest + OMEGA * o.apogee)) continue;
+    PlaneStep capped = stepFor(fastest);
+    capped.seconds = std::min(cap, capped.seconds);
+    if (capped.seconds > step.seconds) step = capped;
   }
-  const double turnRate = (o.fastest + OMEGA * o.apogee) / o.perigee;
-  if (!(step >= MIN_STEP)) return {MIN_STEP, false, turnRate, o.apogee};
-  return {step, true, turnRate, o.apogee};
+  step.turnRate = (o.fastest + OMEGA * o.apogee) / o.perigee;
+  step.apogee = o.apogee;
+  if (!(step.seconds >= MIN_STEP)) {
+    step.seconds = MIN_STEP;
+    step.proven = false;
+    step.rootFrom = 0;
+    step.rootTo = INFINITY;
+  }
+  return step;
 }
 
 }  // namespace korvel::passes

@@ -13,6 +13,8 @@ namespace korvel::passes {
 struct PlaneStep {
   double seconds = 0;
   bool proven = false;  // false: the bound asked for less than the shortest step
+  // A crossing in the step lies this many seconds after its start.
+  double rootFrom = 0, rootTo = INFINITY;
   // Over the step: how fast the object's direction from the Earth's centre
   // can turn (rad/s, Earth-fixed) and how far from the centre it can be.
   double turnRate = INFINITY;
