@@ -72,6 +72,7 @@ struct Finder {
     double t = lo.t - lo.distance * (hi.t - lo.t) / (hi.distance - lo.distance);
     if (to < hi.t && lo.rate != 0) t = std::clamp(lo.t - lo.distance / lo.rate, from, to);
     if (!(t > lo.t && t < hi.t)) t = 0.5 * (lo.t + hi.t);
+    std::optional<Sample> previous;
     for (int i = 0; i < MAX_ITERATIONS; ++i) {
       const Sample s = sample(t);
       if (!s.ok()) return;
@@ -81,7 +82,14 @@ struct Finder {
       } else {
         hi = s;
       }
-      const double newton = s.rate != 0 ? s.t - s.distance / s.rate : NAN;
+      // The model's rate first, then the secant of the last two samples: a
+      // deep-space model's velocity may part from the rate of its
+      // positions, which would slow Newton's method near the root.
+      double rate = s.rate;
+      if (previous && previous->t != s.t && previous->distance != s.distance)
+        rate = (s.distance - previous->distance) / (s.t - previous->t);
+      previous = s;
+      const double newton = rate != 0 ? s.t - s.distance / rate : NAN;
       if (std::fabs(newton - s.t) < ROOT_TOLERANCE) {
         if (newton == s.t) return record(s);
         const Sample last = sample(std::clamp(newton, lo.t, hi.t));
