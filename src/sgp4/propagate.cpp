@@ -3,6 +3,7 @@
 // equation, the short-period terms, and the state in km and km/s.
 #include <cmath>
 
+#include "sgp4/angle_reduction.h"
 #include "sgp4/deep_space.h"
 #include "sgp4/long_period_terms.h"
 #include "sgp4/sgp4.h"
@@ -68,10 +69,10 @@ Status applyDrag(const Model& m, const DragChange& drag, MeanElements& mean,
   if (!(mean.eccentricity < 1.0 && mean.eccentricity >= -0.001)) return Status::MeanEccentricity;
   if (mean.eccentricity < 1.0e-6) mean.eccentricity = 1.0e-6;
   mean.meanAnomaly += m.meanMotion * drag.longitudeGain;
-  const double longitude = std::fmod(mean.meanAnomaly + mean.argumentOfPerigee + mean.node, TWO_PI);
-  mean.node = std::fmod(mean.node, TWO_PI);
-  mean.argumentOfPerigee = std::fmod(mean.argumentOfPerigee, TWO_PI);
-  mean.meanAnomaly = std::fmod(longitude - mean.argumentOfPerigee - mean.node, TWO_PI);
+  const double longitude = reducedAngle(mean.meanAnomaly + mean.argumentOfPerigee + mean.node);
+  mean.node = reducedAngle(mean.node);
+  mean.argumentOfPerigee = reducedAngle(mean.argumentOfPerigee);
+  mean.meanAnomaly = reducedAngle(longitude - mean.argumentOfPerigee - mean.node);
   return Status::Ok;
 }
 
@@ -146,7 +147,7 @@ PropagationResult osculatingState(const MeanElements& p, double semiMajorAxis, d
       p.meanAnomaly + p.argumentOfPerigee + p.node + inverseP * k.longPeriodLongitude * axn;
 
   double sinE = 0, cosE = 0;
-  solveKepler(std::fmod(longitude - p.node, TWO_PI), axn, ayn, sinE, cosE);
+  solveKepler(reducedAngle(longitude - p.node), axn, ayn, sinE, cosE);
 
   const double eCosE = axn * cosE + ayn * sinE;
   const double eSinE = axn * sinE - ayn * cosE;

@@ -4,6 +4,7 @@
 // from the epoch in fixed steps of 720 minutes.
 #include <cmath>
 
+#include "sgp4/angle_reduction.h"
 #include "sgp4/deep_space.h"
 #include "sgp4/wgs72.h"
 
@@ -218,7 +219,7 @@ void addResonance(const Model& m, double t, MeanElements& mean, ResonanceCache* 
   const double rest = t - time;
   const double n = motion + rates.motion * rest + rates.motionRate * rest * rest * 0.5;
   const double l = longitude + rates.longitude * rest + rates.motion * rest * rest * 0.5;
-  const double theta = std::fmod(m.siderealAngleAtEpoch + t * EARTH_ROTATION, TWO_PI);
+  const double theta = reducedAngle(m.siderealAngleAtEpoch + t * EARTH_ROTATION);
   if (m.deep.resonance.kind == Resonance::HalfDay)
     mean.meanAnomaly = l - 2.0 * mean.node + 2.0 * theta;
   else
