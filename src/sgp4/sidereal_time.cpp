@@ -2,6 +2,7 @@
 // cubic in Julian centuries of UT1 from J2000.0), as an angle.
 #include <cmath>
 
+#include "sgp4/angle_reduction.h"
 #include "sgp4/sgp4.h"
 #include "sgp4/wgs72.h"
 
@@ -13,7 +14,7 @@ double greenwichSiderealAngle(double julianDateUt1) {
                          0.093104 * centuries * centuries +
                          (876600.0 * 3600.0 + 8640184.812866) * centuries + 67310.54841;
   // 240 seconds of time to the degree.
-  double angle = std::fmod(seconds * DEGREES_TO_RADIANS / 240.0, TWO_PI);
+  double angle = reducedAngle(seconds * DEGREES_TO_RADIANS / 240.0);
   if (angle < 0.0) angle += TWO_PI;
   return angle;
 }

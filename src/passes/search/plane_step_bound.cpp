@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <numbers>
 
 namespace korvel::passes {
 
@@ -20,6 +19,8 @@ constexpr double MIN_STEP = 5;                   // seconds
 constexpr double RADIUS_MARGIN = 0.02;       // relative
 constexpr double RADIUS_SLACK = 10;          // km
 constexpr double INCLINATION_MARGIN = 0.02;  // radians
+const double SIN_INCLINATION_MARGIN = std::sin(INCLINATION_MARGIN);
+const double COS_INCLINATION_MARGIN = std::cos(INCLINATION_MARGIN);
 // Every force beside the centre's attraction, as a share of the attraction
 // at perigee: the flattening gives under 0.5 %.
 constexpr double OTHER_FORCES = 0.01;
@@ -49,12 +50,14 @@ bool osculating(const EarthFixedState& s, Orbit& o) {
   if (!(o.perigee > 0) || !(h2 > 0)) return false;
   const double axisHigh = axis * (1 + RADIUS_MARGIN) + RADIUS_SLACK;
   o.fastest = std::sqrt(MU * (2 / o.perigee - 1 / axisHigh)) * (1 + RATE_MARGIN);
-  const double inclination = std::acos(std::clamp(h[2] / std::sqrt(h2), -1.0, 1.0));
-  const double sine = std::fabs(inclination - std::numbers::pi / 2) < INCLINATION_MARGIN
-                          ? 1
-                          : std::max(std::sin(inclination - INCLINATION_MARGIN),
-                                     std::sin(inclination + INCLINATION_MARGIN));
-  o.height = o.apogee * std::clamp(sine, 0.0, 1.0);
+  // The largest sine of an inclination within the margin of the
+  // osculating one: 1 when the margin reaches a right angle.
+  const double size = std::sqrt(h2);
+  const double cosine = std::fabs(h[2]) / size, sine = std::hypot(h[0], h[1]) / size;
+  const double widest = cosine < SIN_INCLINATION_MARGIN
+                            ? 1
+                            : sine * COS_INCLINATION_MARGIN + cosine * SIN_INCLINATION_MARGIN;
+  o.height = o.apogee * std::clamp(widest, 0.0, 1.0);
   return true;
 }
 
