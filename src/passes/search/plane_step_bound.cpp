@@ -22,8 +22,9 @@ constexpr double INCLINATION_MARGIN = 0.02;  // radians
 const double SIN_INCLINATION_MARGIN = std::sin(INCLINATION_MARGIN);
 const double COS_INCLINATION_MARGIN = std::cos(INCLINATION_MARGIN);
 // Every force beside the centre's attraction, as a share of the attraction
-// at perigee: the flattening gives under 0.5 %.
-constexpr double OTHER_FORCES = 0.01;
+// at perigee: the flattening gives under 0.5 % near the Earth, the Sun's
+// pull on the Moon against the Earth's about 1.1 %.
+constexpr double OTHER_FORCES = 0.05;
 constexpr double RATE_MARGIN = 0.01;  // relative, of the model's rate
 
 // Longest steps tried with a speed bound from the sample's own speed.

@@ -52,6 +52,7 @@ bool everInSight(const SightCone& cone, double inclination, double apogee) {
 
 OrbitReach orbitReachOf(const TrackedObject& object, double days) {
   double axis = 0, eccentricity = 0, inclination = 0;
+  if (object.model == ModelKind::Moon) return {INFINITY, std::numbers::pi / 2};
   if (object.model == ModelKind::Sgp4) {
     axis = object.sgp4Model.semiMajorAxis * sgp4::EARTH_RADIUS_KM;
     eccentricity = object.sgp4Model.eccentricity;

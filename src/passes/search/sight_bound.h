@@ -33,7 +33,8 @@ bool everInSight(const SightCone& cone, double inclination, double apogee);
 
 // The largest distance from the centre and inclination an object's model
 // can reach over `days` from its epoch, with the margins of the bound
-// (its mean orbit widened for short-period terms and slow changes).
+// (its mean orbit widened for short-period terms and slow changes); no
+// bound for the Moon.
 struct OrbitReach {
   double apogee = 0;       // km
   double inclination = 0;  // radians, of the prograde equivalent (0 to pi/2)

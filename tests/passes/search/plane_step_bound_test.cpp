@@ -32,11 +32,44 @@ const Case CASES[] = {
     {testing::MOLNIYA, 900},  {testing::GEOSTATIONARY, 1800},  {LOW_PERIGEE, 400},
 };
 
-TEST(PlaneStepBound, ProvenStepsHoldAtMostOneCrossing) {
+// Steps the bound over two days from `start`: no proven step holds two
+// sign changes at every `scan` seconds, and the mean step is at least
+// `least`.
+void checkSteps(const TrackedObject& object, double start, double least, double scan = 1) {
   const Transmitter& fence = fenceTransmitter();
   const SiteFrame site = siteFrameOf(fence.site);
   const Vector3 normal = horizontalDirection(site, fence.plane.azimuth - 90);
   const PlaneStepBound bound(site.position, normal);
+  const auto distanceAt = [&](double t, ObjectState& s) {
+    s = objectStateAt(object, t);
+    return dot(normal, s.state.position - site.position);
+  };
+  const double end = start + 2 * 86400;
+  int steps = 0;
+  for (double t = start; t < end; ++steps) {
+    ObjectState s;
+    const double d = distanceAt(t, s);
+    if (s.status != StateStatus::Ok) break;
+    const PlaneStep step = bound.after(s.state, d, dot(normal, s.state.velocity));
+    ASSERT_GT(step.seconds, 0);
+    if (step.proven) {
+      int changes = 0;
+      double previous = d;
+      for (double u = t + scan; u <= t + step.seconds; u += scan) {
+        ObjectState inside;
+        const double e = distanceAt(u, inside);
+        if (inside.status != StateStatus::Ok) break;
+        changes += (previous >= 0) != (e >= 0);
+        previous = e;
+      }
+      ASSERT_LE(changes, 1) << "step of " << step.seconds << " s at " << t - start;
+    }
+    t += step.seconds;
+  }
+  EXPECT_GE(2 * 86400 / std::max(steps, 1), least) << steps << " steps";
+}
+
+TEST(PlaneStepBound, ProvenStepsHoldAtMostOneCrossing) {
   for (const ModelKind model : {ModelKind::Sgp4, ModelKind::Korvel}) {
     for (const Case& c : CASES) {
       SCOPED_TRACE(std::string(c.set.what) + (model == ModelKind::Sgp4 ? " (sgp4)" : " (korvel)"));
@@ -44,36 +77,12 @@ TEST(PlaneStepBound, ProvenStepsHoldAtMostOneCrossing) {
       ASSERT_TRUE(elements);
       const MadeObject made = objectOfTwoLine(*elements, model);
       ASSERT_TRUE(made.object) << made.problem;
-      const TrackedObject& object = *made.object;
-      const auto distanceAt = [&](double t, ObjectState& s) {
-        s = objectStateAt(object, t);
-        return dot(normal, s.state.position - site.position);
-      };
-      const double start = object.epoch, end = start + 2 * 86400;
-      int steps = 0;
-      for (double t = start; t < end; ++steps) {
-        ObjectState s;
-        const double d = distanceAt(t, s);
-        if (s.status != StateStatus::Ok) break;
-        const PlaneStep step = bound.after(s.state, d, dot(normal, s.state.velocity));
-        ASSERT_GT(step.seconds, 0);
-        if (step.proven) {
-          int changes = 0;
-          double previous = d;
-          for (double u = t + 1; u <= t + step.seconds; u += 1) {
-            ObjectState inside;
-            const double e = distanceAt(u, inside);
-            if (inside.status != StateStatus::Ok) break;
-            changes += (previous >= 0) != (e >= 0);
-            previous = e;
-          }
-          ASSERT_LE(changes, 1) << "step of " << step.seconds << " s at " << t - start;
-        }
-        t += step.seconds;
-      }
-      EXPECT_GE(2 * 86400 / std::max(steps, 1), c.longestMeanStep) << steps << " steps";
+      checkSteps(*made.object, made.object->epoch, c.longestMeanStep);
     }
   }
+  SCOPED_TRACE("the Moon");
+  // 2024-01-04; the Moon's distance from the plane turns over hours.
+  checkSteps(moonObject(), 1704326400, 600, 20);
 }
 
 }  // namespace
