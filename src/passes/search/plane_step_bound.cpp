@@ -21,10 +21,12 @@ constexpr double RADIUS_SLACK = 10;          // km
 constexpr double INCLINATION_MARGIN = 0.02;  // radians
 const double SIN_INCLINATION_MARGIN = std::sin(INCLINATION_MARGIN);
 const double COS_INCLINATION_MARGIN = std::cos(INCLINATION_MARGIN);
-// Every force beside the centre's attraction, as a share of the attraction
-// at perigee: the flattening gives under 0.5 % near the Earth, the Sun's
-// pull on the Moon against the Earth's about 1.1 %.
-constexpr double OTHER_FORCES = 0.05;
+// Every force beside the centre's attraction: a share of the attraction at
+// perigee (the flattening gives under 0.5 %, drag far less) and the pull of
+// the Moon and the Sun against the Earth's, per km from the centre (their
+// tides: 2 GM / d^3, 3.0e-13 /s^2 together at their nearest).
+constexpr double OTHER_FORCES = 0.01;
+constexpr double TIDES = 5e-13;       // 1/s^2
 constexpr double RATE_MARGIN = 0.01;  // relative, of the model's rate
 
 // Longest steps tried with a speed bound from the sample's own speed.
@@ -95,7 +97,7 @@ PlaneStep PlaneStepBound::after(const EarthFixedState& state, double distance, d
   // part along the axis, the other forces and the Coriolis term.
   const auto spring = [](double r) { return std::fabs(MU / (r * r * r) - OMEGA * OMEGA); };
   const double k = std::max(spring(o.perigee), spring(o.apogee));
-  const double others = OTHER_FORCES * MU / (o.perigee * o.perigee);
+  const double others = OTHER_FORCES * MU / (o.perigee * o.perigee) + TIDES * o.apogee;
   const double fixedForcing = OMEGA * OMEGA * o.height * axial_ + others;
   const double pull = std::max(spring(o.perigee) * o.perigee, spring(o.apogee) * o.apogee) +
                       OMEGA * OMEGA * o.height + others;
