@@ -261,6 +261,28 @@ void BM_CatalogueAgainstBaseline(benchmark::State& state) {
 }
 BENCHMARK(BM_CatalogueAgainstBaseline)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The graves day of the catalogue from Brussels searched on every core,
+// with the model's calls per window.
+void BM_CatalogueGravesCounted(benchmark::State& state) {
+  const std::vector<TrackedObject> objects = catalogueObjects();
+  const SearchSetup setup = makeSearchSetup(gravesTransmitter(), {50.8, 4.4, 0}, 0);
+  const unsigned threads = std::max(1U, std::thread::hardware_concurrency());
+  const double end = CATALOGUE_START + 86400;
+  std::atomic<std::size_t> propagations{0}, windows{0};
+  for (auto _ : state) {
+    propagations = windows = 0;
+    parallelFor(objects.size(), threads, [&](std::size_t i) {
+      const ObjectSearch s = searchObject(objects[i], i, setup, CATALOGUE_START, end);
+      propagations += s.propagations;
+      windows += s.windows.size();
+    });
+  }
+  state.counters["windows"] = static_cast<double>(windows);
+  state.counters["propagations_per_window"] =
+      static_cast<double>(propagations) / static_cast<double>(windows);
+}
+BENCHMARK(BM_CatalogueGravesCounted)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
 }  // namespace
 }  // namespace korvel::passes
 BENCHMARK_MAIN();

@@ -84,6 +84,14 @@ double unreachable(double distance, double away, double k, double e, double a) {
 
 }  // namespace
 
+bool directionReach(const EarthFixedState& state, DirectionReach& reach) {
+  Orbit o;
+  if (!osculating(state, o)) return false;
+  reach.turnRate = (o.fastest + OMEGA * o.apogee) / o.perigee;
+  reach.apogee = o.apogee;
+  return true;
+}
+
 PlaneStepBound::PlaneStepBound(const Vector3& site, const Vector3& normal)
     : offset_(std::fabs(dot(site, normal))),
       axial_(std::fabs(normal[2])),

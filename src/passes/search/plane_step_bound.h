@@ -21,6 +21,16 @@ struct PlaneStep {
   double apogee = INFINITY;
 };
 
+// Over the next few hours from an Earth-fixed state: how fast the object's
+// direction from the Earth's centre can turn (rad/s) and how far from the
+// centre it can be (km), from its osculating orbit with the margins of the
+// step bound; false when the state has no closed orbit.
+struct DirectionReach {
+  double turnRate = INFINITY;
+  double apogee = INFINITY;
+};
+bool directionReach(const EarthFixedState& state, DirectionReach& reach);
+
 class PlaneStepBound {
  public:
   // The plane through `site` with unit normal `normal`, Earth-fixed.

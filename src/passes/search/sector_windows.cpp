@@ -7,7 +7,9 @@
 
 #include "passes/search/grazing_split.h"
 #include "passes/search/model_end.h"
+#include "passes/search/plane_step_bound.h"
 #include "passes/search/sector_bounds.h"
+#include "passes/search/sight_bound.h"
 
 namespace korvel::passes {
 
@@ -22,8 +24,26 @@ using Sample = BoundSample;
 struct Finder {
   const StateFunction& stateAt;
   SectorBounds bounds;
+  SightCone transmitterSight, observerSight;
 
-  Finder(const StateFunction& f, const SectorScene& s) : stateAt(f), bounds(s) {}
+  Finder(const StateFunction& f, const SectorScene& s)
+      : stateAt(f),
+        bounds(s),
+        transmitterSight(sightConeOf(s.transmitter, s.sector.elevationFrom)),
+        observerSight(sightConeOf(s.observer, s.minimumElevation)) {}
+
+  // How long the object provably stays out of sight of the transmitter's
+  // lowest elevation or of the observer's cut: its geocentric angle beyond
+  // the widest one seen, over the fastest its direction can turn.
+  double unseenFor(const Sample& s) const {
+    DirectionReach reach;
+    if (!directionReach(s.object.state, reach)) return 0;
+    const Vector3& p = s.object.state.position;
+    const double beyond =
+        std::max(angleFrom(transmitterSight, p) - widestAngle(transmitterSight, reach.apogee),
+                 angleFrom(observerSight, p) - widestAngle(observerSight, reach.apogee));
+    return beyond > 0 ? beyond / reach.turnRate : 0;
+  }
 
   Sample sample(double t) const {
     Sample s;
@@ -147,9 +167,9 @@ SectorSearch findSectorWindows(const StateFunction& stateAt, const SectorScene& 
   };
 
   // The step from a to b: the inside status between the moments where a
-  // bound changes sign.
-  const auto searchStep = [&](const Sample& from, const Sample& to) {
-    if (!finder.bounds.stepMayBeInside(from, to)) return mark(from.t, false);
+  // bound changes sign; outside throughout when the object is `unseen`.
+  const auto searchStep = [&](const Sample& from, const Sample& to, bool unseen) {
+    if (unseen || !finder.bounds.stepMayBeInside(from, to)) return mark(from.t, false);
     double previous = from.t;
     for (const double root : finder.rootsIn(from, to)) {
       if (root <= previous || root >= to.t) continue;
@@ -164,13 +184,17 @@ SectorSearch findSectorWindows(const StateFunction& stateAt, const SectorScene& 
   while (true) {
     const double until = track.open ? limit : end;
     if (!(a.t < until)) break;
-    const Sample b = finder.sample(std::min(a.t + finder.bounds.stepAfter(a), until));
+    // Out of sight the step may be longer than the bounds' own.
+    const double step = finder.bounds.stepAfter(a);
+    const double unseenFor = track.open ? 0 : finder.unseenFor(a);
+    const bool unseen = unseenFor > step;
+    const Sample b = finder.sample(std::min(a.t + std::max(step, unseenFor), until));
     if (!b.ok()) {
       // The model gave up within the step: find the moment to a second and
       // search up to the last state it gave.
       const ModelEnd<Sample> gaveUp = modelEndBetween(
           a, b, [&](double t) { return finder.sample(t); }, END_TOLERANCE);
-      if (searchStep(a, gaveUp.good)) {
+      if (searchStep(a, gaveUp.good, unseen)) {
         track.mark(gaveUp.good.t, false);
         search.searchedTo = gaveUp.good.t;
       }
@@ -178,7 +202,7 @@ SectorSearch findSectorWindows(const StateFunction& stateAt, const SectorScene& 
       search.endTime = gaveUp.bad;
       return search;
     }
-    if (!searchStep(a, b) || !markSample(b.t, b)) return search;
+    if (!searchStep(a, b, unseen) || !markSample(b.t, b)) return search;
     a = b;
   }
   track.mark(a.t, false);
