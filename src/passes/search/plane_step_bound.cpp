@@ -131,11 +131,12 @@ PlaneStep PlaneStepBound::after(const EarthFixedState& state, double distance, d
     const double unreached = unreachable(size, away, k, e, a);
     if (unreached > best.seconds) best = {unreached, true, 0, unreached};
     // While the distance shrinks it stays below its start, and its second
-    // derivative below q: it shrinks at least at |away| - q t, reaching
-    // zero by `latest` at `crossing` or faster.
-    if (away < 0 && away * away > 2 * q * size) {
-      const double crossing = std::sqrt(away * away - 2 * q * size);
-      const double latest = (-away - crossing) / q;
+    // derivative below q: it shrinks at least at `across` - q t (the
+    // smallest the rate can be), reaching zero by `latest` at `crossing` or
+    // faster.
+    if (away < 0 && across * across > 2 * q * size) {
+      const double crossing = std::sqrt(across * across - 2 * q * size);
+      const double latest = (across - crossing) / q;
       const double through = unreached + unreachable(0, crossing, k, e, a);
       if (through > best.seconds) best = {through, true, unreached, latest};
     }
