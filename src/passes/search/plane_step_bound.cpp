@@ -28,11 +28,18 @@ const double COS_INCLINATION_MARGIN = std::cos(INCLINATION_MARGIN);
 constexpr double OTHER_FORCES = 0.01;
 constexpr double TIDES = 5e-13;       // 1/s^2
 constexpr double RATE_MARGIN = 0.01;  // relative, of the model's rate
+// A deep-space model's velocity parts from the rate of its positions by a
+// few metres per second (2.6 at most over the made-up catalogue's deep-space
+// sets up to 30 days from their epochs): orbits this far out take it off
+// every rate, and widen their radii by what it can change the orbit by.
+constexpr double DEEP_AXIS = 10000;       // km, below the shortest deep-space orbit
+constexpr double DEEP_RATE_SLACK = 0.02;  // km/s
 
 // Longest steps tried with a speed bound from the sample's own speed.
 constexpr std::array<double, 4> CAPS = {3600, 1800, 900, 450};
 
 struct Orbit {
+  double rateSlack = 0;            // km/s, off the model's rates
   double perigee = 0, apogee = 0;  // km from the centre, with margins
   double fastest = 0;              // km/s, inertial, with margin
   double height = 0;               // km, the largest distance from the equator's plane
@@ -48,11 +55,13 @@ bool osculating(const EarthFixedState& s, Orbit& o) {
   const Vector3 h = cross(p, v);
   const double h2 = dot(h, h);
   const double e = std::sqrt(std::max(0.0, 1 - h2 / (MU * axis)));
-  o.perigee = std::min(r, axis * (1 - e) * (1 - RADIUS_MARGIN) - RADIUS_SLACK);
-  o.apogee = std::max(r, axis * (1 + e) * (1 + RADIUS_MARGIN) + RADIUS_SLACK);
+  o.rateSlack = axis > DEEP_AXIS ? DEEP_RATE_SLACK : 0;
+  const double margin = RADIUS_MARGIN + 4 * o.rateSlack / norm(v);
+  o.perigee = std::min(r, axis * (1 - e) * (1 - margin) - RADIUS_SLACK);
+  o.apogee = std::max(r, axis * (1 + e) * (1 + margin) + RADIUS_SLACK);
   if (!(o.perigee > 0) || !(h2 > 0)) return false;
-  const double axisHigh = axis * (1 + RADIUS_MARGIN) + RADIUS_SLACK;
-  o.fastest = std::sqrt(MU * (2 / o.perigee - 1 / axisHigh)) * (1 + RATE_MARGIN);
+  const double axisHigh = axis * (1 + margin) + RADIUS_SLACK;
+  o.fastest = std::sqrt(MU * (2 / o.perigee - 1 / axisHigh)) * (1 + RATE_MARGIN) + o.rateSlack;
   // The largest sine of an inclination within the margin of the
   // osculating one: 1 when the margin reaches a right angle.
   const double size = std::sqrt(h2);
@@ -110,9 +119,9 @@ PlaneStep PlaneStepBound::after(const EarthFixedState& state, double distance, d
   const double pull = std::max(spring(o.perigee) * o.perigee, spring(o.apogee) * o.apogee) +
                       OMEGA * OMEGA * o.height + others;
   const double size = std::fabs(distance);
-  const double away = (distance >= 0 ? rate : -rate) - RATE_MARGIN * std::fabs(rate);
-  const double across = std::fabs(rate) * (1 - RATE_MARGIN);
-  const double speed = norm(state.velocity);
+  const double away = (distance >= 0 ? rate : -rate) - RATE_MARGIN * std::fabs(rate) - o.rateSlack;
+  const double across = std::max(0.0, std::fabs(rate) * (1 - RATE_MARGIN) - o.rateSlack);
+  const double speed = norm(state.velocity) + o.rateSlack;
 
   // The step for a bound `fastest` on the Earth-fixed speed over it, the
   // longest of three kinds: the distance cannot turn back; it cannot reach
