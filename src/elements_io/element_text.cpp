@@ -87,16 +87,16 @@ std::string whatTextHolds(std::string_view bytes) {
   return "the first line is '" + shown + "'";
 }
 
-OmmText readOmmText(ElementForm form, std::string& bytes) {
+OmmText readOmmText(ElementForm form, std::string& bytes, const SetSink& take) {
   switch (form) {
     case ElementForm::OmmCsv:
-      return readOmmCsv(bytes);
+      return readOmmCsv(bytes, take);
     case ElementForm::OmmJson:
-      return readOmmJson(bytes);
+      return readOmmJson(bytes, take);
     case ElementForm::OmmXml:
-      return readOmmXml(bytes);
+      return readOmmXml(bytes, take);
     case ElementForm::OmmKvn:
-      return readOmmKvn(bytes);
+      return readOmmKvn(bytes, take);
     default:
       return {};
   }

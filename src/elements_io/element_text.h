@@ -4,6 +4,7 @@
 // a warning for each record that must not be run.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,20 +36,25 @@ struct RecordWarning {
   long catalogNumber = -1;
 };
 
+// Takes each set as it is read, in place of OmmText::sets, so that a
+// large file's sets are not held twice.
+using SetSink = std::function<void(sgp4::TwoLineElements&&)>;
+
 struct OmmText {
-  std::vector<sgp4::TwoLineElements> sets;  // in file order
+  std::vector<sgp4::TwoLineElements> sets;  // in file order (empty when a sink took them)
   std::vector<int> lines;                   // the line each set starts at
   std::vector<RecordWarning> warnings;
+  SetSink take;  // when given, takes the sets
 };
 
 // One reader per OMM form. The JSON reader may grow the string's capacity
 // (its parser reads a little past the end); the XML reader parses in place
 // and leaves the bytes changed.
-OmmText readOmmCsv(std::string_view bytes);
-OmmText readOmmKvn(std::string_view bytes);
-OmmText readOmmJson(std::string& bytes);
-OmmText readOmmXml(std::string& bytes);
+OmmText readOmmCsv(std::string_view bytes, const SetSink& take = {});
+OmmText readOmmKvn(std::string_view bytes, const SetSink& take = {});
+OmmText readOmmJson(std::string& bytes, const SetSink& take = {});
+OmmText readOmmXml(std::string& bytes, const SetSink& take = {});
 // The reader of `form` (an OMM form; others give nothing).
-OmmText readOmmText(ElementForm form, std::string& bytes);
+OmmText readOmmText(ElementForm form, std::string& bytes, const SetSink& take = {});
 
 }  // namespace korvel::elements_io

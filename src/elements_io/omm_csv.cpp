@@ -34,9 +34,10 @@ void splitFields(std::string_view line, std::vector<std::string_view>& fields) {
 
 }  // namespace
 
-OmmText readOmmCsv(std::string_view bytes) {
+OmmText readOmmCsv(std::string_view bytes, const SetSink& take) {
   const std::string_view text = withoutMark(bytes);
   OmmText result;
+  result.take = take;
   std::size_t at = 0;
   int lineNumber = 0;
   std::vector<std::string_view> fields;

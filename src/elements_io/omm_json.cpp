@@ -43,8 +43,9 @@ void readObject(json::object object, OmmFields& fields) {
 
 }  // namespace
 
-OmmText readOmmJson(std::string& bytes) {
+OmmText readOmmJson(std::string& bytes, const SetSink& take) {
   OmmText result;
+  result.take = take;
   const auto start = static_cast<std::size_t>(withoutMark(bytes).data() - bytes.data());
   if (bytes.capacity() < bytes.size() + simdjson::SIMDJSON_PADDING)
     bytes.reserve(bytes.size() + simdjson::SIMDJSON_PADDING);

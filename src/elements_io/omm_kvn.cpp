@@ -33,9 +33,10 @@ void finish(OmmText& result, const Message& m) {
 
 }  // namespace
 
-OmmText readOmmKvn(std::string_view bytes) {
+OmmText readOmmKvn(std::string_view bytes, const SetSink& take) {
   const std::string_view text = withoutMark(bytes);
   OmmText result;
+  result.take = take;
   Message message;
   int messages = 0;
   std::size_t at = 0;

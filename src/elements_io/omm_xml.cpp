@@ -2,9 +2,8 @@
 // one bare "omm"; each "segment" is one record, its keys the elements of
 // its metadata, meanElements and tleParameters. The segments are found by
 // a scan of the tags (comments and CDATA skipped) and each is parsed on
-// its own with pugixml, in place (the bytes are changed), so that the memory is one segment's, not a tree
-// of the whole file, and a segment that is broken or cut off costs only
-// itself.
+// its own with pugixml, in place (the bytes are changed), so that the memory is one segment's, not
+// a tree of the whole file, and a segment that is broken or cut off costs only itself.
 #include <cstring>
 #include <pugixml.hpp>
 
@@ -75,8 +74,9 @@ struct TagScanner {
 
 }  // namespace
 
-OmmText readOmmXml(std::string& bytes) {
+OmmText readOmmXml(std::string& bytes, const SetSink& take) {
   OmmText result;
+  result.take = take;
   const std::string_view text = bytes;
   LineCounter lines(text.data());
   TagScanner scanner{text};

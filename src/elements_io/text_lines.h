@@ -48,7 +48,10 @@ struct LineCounter {
 inline void addRecord(OmmText& text, const OmmFields& fields, int line, const std::string& record) {
   std::string problem;
   if (auto set = elementsOfOmm(fields, problem)) {
-    text.sets.push_back(std::move(*set));
+    if (text.take)
+      text.take(std::move(*set));
+    else
+      text.sets.push_back(std::move(*set));
     text.lines.push_back(line);
     return;
   }

@@ -148,8 +148,10 @@ TEST(InteractiveAgreement, KorvelModelFindsEveryCrossingOfTheFileRuns) {
     const std::vector<InteractiveRow> interactive = interactiveFileRun(c);
     ASSERT_FALSE(interactive.empty());
     const ElementRecord& record = files.records[static_cast<std::size_t>(c.slot - 1)];
-    ASSERT_EQ(record.catalog, c.catalog);
-    const MadeObject made = objectOfElementSet(record.elementSet, record.catalog, record.name);
+    ASSERT_EQ(record.catalog(), c.catalog);
+    ASSERT_NE(record.ownFile(), nullptr);
+    const MadeObject made =
+        objectOfElementSet(record.ownFile()->elements, record.catalog(), record.name());
     ASSERT_TRUE(made.object);
     const double start = utcOf(c.clock);
     const ObjectSearch mine =

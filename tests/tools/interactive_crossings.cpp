@@ -142,7 +142,7 @@ int main(int argc, char** argv) {
   const std::string file = std::filesystem::absolute(argv[1]).string();
   const passes::Result<passes::ElementFiles> read = passes::readElementFiles({file}, {});
   const passes::ElementFiles files = read ? *read : passes::ElementFiles{};
-  if (!read || files.records.empty() || !files.records[0].twoLine) {
+  if (!read || files.records.empty() || !files.records[0].twoLine()) {
     std::fprintf(stderr, "no two-line set in %s %s\n", argv[1], read.message().c_str());
     return 1;
   }
@@ -153,7 +153,7 @@ int main(int argc, char** argv) {
   program.secondarySite = chooseSecondarySite(program.observer.longitude);
   SatelliteEngine& engine = program.engine;
   prepareElementTable(engine.table);
-  engine.table.slots[1] = passes::elementSetOfTwoLine(*files.records[0].twoLine);
+  engine.table.slots[1] = passes::elementSetOfTwoLine(*files.records[0].twoLine());
   engine.table.count = 1;
   engine.state = EngineState::Loaded;
 

@@ -24,12 +24,12 @@ int main(int argc, char** argv) {
   }
   const Result<ElementFiles> read = readElementFiles({argv[1]}, {});
   const ElementFiles files = read ? *read : ElementFiles{};
-  if (!read || files.records.empty() || !files.records[0].twoLine) {
+  if (!read || files.records.empty() || !files.records[0].twoLine()) {
     std::fprintf(stderr, "no two-line set in %s %s\n", argv[1], read.message().c_str());
     return 1;
   }
-  const MadeObject sgp4 = objectOfTwoLine(*files.records[0].twoLine, ModelKind::Sgp4);
-  const MadeObject korvel = objectOfTwoLine(*files.records[0].twoLine, ModelKind::Korvel);
+  const MadeObject sgp4 = objectOfTwoLine(*files.records[0].twoLine(), ModelKind::Sgp4);
+  const MadeObject korvel = objectOfTwoLine(*files.records[0].twoLine(), ModelKind::Korvel);
   if (!sgp4.object || !korvel.object) {
     std::fprintf(stderr, "the set cannot be propagated: %s%s\n", sgp4.problem.c_str(),
                  korvel.problem.c_str());

@@ -37,45 +37,46 @@ std::string skippedLine(const std::string& name, int line, std::string_view reas
   return printable(name) + ":" + std::to_string(line) + ": " + printable(reason) + "; set skipped";
 }
 
-void addTwoLineRecord(ElementRecord& r, const std::string& name, sgp4::TwoLineElements&& set) {
-  r.file = name;
+ElementRecord twoLineRecord(std::uint32_t file, sgp4::TwoLineElements&& set) {
+  ElementRecord r;
+  r.file = file;
   r.catalogNumber = set.catalogNumber;
-  r.catalog = set.catalog;
-  r.name = set.name;
   r.epoch = unixSecondsOfYearDay(set.epochYear, set.epochDay);
-  r.twoLine = std::move(set);
+  r.set = std::move(set);
+  return r;
 }
 
+// The sets go into the records a piece at a time, room made for them all
+// first, so that the file's sets are never held twice.
 void readTwoLineFile(const std::string& name, std::string_view bytes, ElementFiles& files,
                      const NoteSink& warn, unsigned threads) {
-  std::vector<sgp4::TwoLineText> pieces = readTwoLinePieces(bytes, PIECE_SIZE, threads);
-  std::vector<std::size_t> first(pieces.size() + 1, files.records.size());
-  for (std::size_t i = 0; i < pieces.size(); ++i) {
-    first[i + 1] = first[i] + pieces[i].sets.size();
-    for (const sgp4::TwoLineWarning& w : pieces[i].warnings) {
+  const auto file = static_cast<std::uint32_t>(files.files.size() - 1);
+  files.records.reserve(files.records.size() + firstLineCount(bytes));
+  readTwoLinePieces(bytes, PIECE_SIZE, threads, [&](sgp4::TwoLineText&& piece) {
+    for (const sgp4::TwoLineWarning& w : piece.warnings) {
       if (warn) warn(skippedLine(name, w.line, w.reason));
       ++files.skipped;
     }
-  }
-  files.records.resize(first.back());
-  parallelFor(pieces.size(), threads, [&](std::size_t i) {
-    for (std::size_t j = 0; j < pieces[i].sets.size(); ++j) {
-      addTwoLineRecord(files.records[first[i] + j], name, std::move(pieces[i].sets[j]));
-    }
+    for (sgp4::TwoLineElements& set : piece.sets)
+      files.records.push_back(twoLineRecord(file, std::move(set)));
   });
 }
 
 void readOmmFile(const std::string& name, elements_io::ElementForm form, std::string& bytes,
                  ElementFiles& files, const NoteSink& warn) {
-  elements_io::OmmText text = elements_io::readOmmText(form, bytes);
+  const auto file = static_cast<std::uint32_t>(files.files.size() - 1);
+  // A CSV record is a line: room for them all, made once.
+  if (form == elements_io::ElementForm::OmmCsv)
+    files.records.reserve(files.records.size() + 1 +
+                          static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')));
+  const elements_io::OmmText text =
+      elements_io::readOmmText(form, bytes, [&](sgp4::TwoLineElements&& set) {
+        files.records.push_back(twoLineRecord(file, std::move(set)));
+      });
   for (const elements_io::RecordWarning& w : text.warnings) {
     if (warn) warn(skippedLine(name, w.line, w.reason));
     ++files.skipped;
   }
-  const std::size_t first = files.records.size();
-  files.records.resize(first + text.sets.size());
-  for (std::size_t i = 0; i < text.sets.size(); ++i)
-    addTwoLineRecord(files.records[first + i], name, std::move(text.sets[i]));
 }
 
 // Read by the interactive program's own reader; the reason when it fails.
@@ -86,15 +87,14 @@ Status readOwnElementFile(const std::string& name, std::string_view bytes, Eleme
   for (int slot = 1; slot <= table->count; ++slot) {
     const ElementSet& set = table->slots[static_cast<std::size_t>(slot)];
     ElementRecord r;
-    r.file = name;
-    r.catalog = trimRight(trimLeft(set.catalogNumber));
-    if (const std::optional<long> number = sgp4::catalogNumberOf(r.catalog)) {
+    r.file = static_cast<std::uint32_t>(files.files.size() - 1);
+    OwnFileSet own{trimRight(trimLeft(set.catalogNumber)), trimRight(set.name), set};
+    if (const std::optional<long> number = sgp4::catalogNumberOf(own.catalog)) {
       r.catalogNumber = *number;
-      r.catalog = sgp4::catalogText(*number);
+      own.catalog = sgp4::catalogText(*number);
     }
-    r.name = trimRight(set.name);
     r.epoch = unixSecondsOfYearDay(static_cast<int>(set.epochYear), set.epochDay);
-    r.elementSet = set;
+    r.set = std::move(own);
     files.records.push_back(std::move(r));
   }
   return Done{};
@@ -135,6 +135,7 @@ Result<ElementFiles> readElementFiles(const std::vector<std::string>& names, con
     const std::string name = existingName(given);
     Result<std::string> bytes = readRegularFile(name, ELEMENT_FILE_LIMIT);
     if (!bytes) return Failure{"cannot read " + inQuotes(name) + ": " + bytes.message()};
+    files.files.push_back(name);
     const std::size_t before = files.records.size();
     const int skippedBefore = files.skipped;
     const elements_io::ElementForm form = elements_io::elementFormOf(*bytes);

@@ -3,9 +3,11 @@
 // default choice in the current directory.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "orbit/element_set.h"
@@ -14,18 +16,33 @@
 
 namespace korvel::passes {
 
-// One set as read.
+// A set of the program's own element file, with its number and name as
+// the run shows them ("00005", trimmed).
+struct OwnFileSet {
+  std::string catalog;
+  std::string name;
+  ElementSet elements;
+};
+
+// One set as read, in the form it came in: a two-line or OMM set, or a set
+// of the program's own file. Compact, as a catalogue of tens of thousands
+// of sets is held whole: the number and name live in the set alone.
 struct ElementRecord {
-  std::string file;
-  long catalogNumber = -1;                       // -1 when the file gives none that reads
-  std::string catalog;                           // as printed: "00005", "115544"
-  std::string name;                              // empty when the file gives none
-  double epoch = 0;                              // UTC seconds from 1970
-  std::optional<sgp4::TwoLineElements> twoLine;  // a two-line or OMM set, or else
-  ElementSet elementSet;                         // a set of the program's own file
+  std::uint32_t file = 0;   // index into ElementFiles::files
+  long catalogNumber = -1;  // -1 when the file gives none that reads
+  double epoch = 0;         // UTC seconds from 1970
+  std::variant<sgp4::TwoLineElements, OwnFileSet> set;
+
+  const sgp4::TwoLineElements* twoLine() const { return std::get_if<sgp4::TwoLineElements>(&set); }
+  const OwnFileSet* ownFile() const { return std::get_if<OwnFileSet>(&set); }
+  // As printed: "00005", "115544".
+  const std::string& catalog() const { return twoLine() ? twoLine()->catalog : ownFile()->catalog; }
+  // Empty when the file gives none.
+  const std::string& name() const { return twoLine() ? twoLine()->name : ownFile()->name; }
 };
 
 struct ElementFiles {
+  std::vector<std::string> files;      // the names read, as the records count them
   std::vector<ElementRecord> records;  // in file order
   int skipped = 0;                     // sets skipped: malformed, or not for SGP4
 };

@@ -33,7 +33,7 @@ std::string catalogKey(std::string_view catalog) {
 }
 
 std::string label(const ElementRecord& r) {
-  return printable(r.name.empty() ? r.catalog : r.catalog + " " + r.name);
+  return printable(r.name().empty() ? r.catalog() : r.catalog() + " " + r.name());
 }
 
 enum class SatMatch : std::uint8_t { None, Prefix, Exact };
@@ -47,7 +47,7 @@ std::vector<SatMatch> satMatches(const std::vector<ElementRecord>& records,
   for (std::size_t r = 0; r < records.size(); ++r) {
     for (std::size_t i = 0; i < wanted.size(); ++i) {
       SatMatch& m = levels[r * wanted.size() + i];
-      const NameMatch byName = nameMatch(keys[i], records[r].name);
+      const NameMatch byName = nameMatch(keys[i], records[r].name());
       if (byName == NameMatch::Whole || satelliteMatches(wanted[i], records[r]) ||
           designatorMatches(wanted[i], records[r])) {
         m = SatMatch::Exact;
@@ -64,8 +64,8 @@ std::vector<SatMatch> satMatches(const std::vector<ElementRecord>& records,
 bool satelliteMatches(const std::string& wanted, const ElementRecord& record) {
   const std::string key = trimmedUpper(wanted);
   if (key.empty()) return false;
-  if (!record.catalog.empty() && catalogKey(key) == catalogKey(record.catalog)) return true;
-  return !record.name.empty() && key == trimmedUpper(record.name);
+  if (!record.catalog().empty() && catalogKey(key) == catalogKey(record.catalog())) return true;
+  return !record.name().empty() && key == trimmedUpper(record.name());
 }
 
 Selection selectObjects(const std::vector<ElementRecord>& records,
@@ -108,7 +108,7 @@ Selection selectObjects(const std::vector<ElementRecord>& records,
   std::unordered_map<std::string, std::size_t> place;  // catalogue key -> index in best
   place.reserve(chosen.size());
   for (const ElementRecord* r : chosen) {
-    const std::string key = catalogKey(r->catalog);
+    const std::string key = catalogKey(r->catalog());
     const auto found = key.empty() ? place.end() : place.find(key);
     if (found == place.end()) {
       if (!key.empty()) place.emplace(key, best.size());
@@ -124,8 +124,9 @@ Selection selectObjects(const std::vector<ElementRecord>& records,
   std::vector<std::string> problems(best.size());
   parallelFor(best.size(), threads, [&](std::size_t i) {
     const ElementRecord& r = *best[i];
-    MadeObject made = r.twoLine ? objectOfTwoLine(*r.twoLine, model.value_or(ModelKind::Sgp4))
-                                : objectOfElementSet(r.elementSet, r.catalog, r.name);
+    const OwnFileSet* own = r.ownFile();
+    MadeObject made = own ? objectOfElementSet(own->elements, own->catalog, own->name)
+                          : objectOfTwoLine(*r.twoLine(), model.value_or(ModelKind::Sgp4));
     if (made.object) {
       objects[i] = std::move(*made.object);
     } else {
@@ -135,7 +136,7 @@ Selection selectObjects(const std::vector<ElementRecord>& records,
   int ownOnSgp4 = 0;
   std::size_t kept = 0;
   for (std::size_t i = 0; i < best.size(); ++i) {
-    if (!best[i]->twoLine && model == ModelKind::Sgp4) ++ownOnSgp4;
+    if (best[i]->ownFile() && model == ModelKind::Sgp4) ++ownOnSgp4;
     if (!problems[i].empty()) {
       selection.notes.push_back(label(*best[i]) + " cannot be propagated: " + problems[i] +
                                 "; skipped");

@@ -103,10 +103,11 @@ NameMatch nameMatch(std::string_view key, std::string_view name) {
 }
 
 bool designatorMatches(std::string_view wanted, const ElementRecord& record) {
-  if (!record.twoLine || record.twoLine->designator.empty()) return false;
+  const sgp4::TwoLineElements* set = record.twoLine();
+  if (!set || set->designator.empty()) return false;
   const std::optional<std::string> key = designatorKey(wanted);
   if (!key) return false;
-  const std::string own = nameKey(record.twoLine->designator);
+  const std::string own = nameKey(set->designator);
   return key->size() == 5 ? own.rfind(*key, 0) == 0 : own == *key;
 }
 
@@ -121,15 +122,16 @@ std::vector<std::string> nearestNames(std::string_view wanted,
   std::vector<Candidate> candidates;
   std::unordered_set<std::string> seen;
   for (const ElementRecord& r : records) {
-    if (r.name.empty() || !seen.insert(r.name).second) continue;
-    const std::string own = nameKey(r.name);
+    const std::string& name = r.name();
+    if (name.empty() || !seen.insert(name).second) continue;
+    const std::string own = nameKey(name);
     // A name is as near as its nearest beginning of the key's length, or
     // as the whole name.
     std::size_t distance = editDistance(key, own);
     if (own.size() > key.size())
       distance =
           std::min(distance, 1 + editDistance(key, std::string_view(own).substr(0, key.size())));
-    candidates.push_back({distance, candidates.size(), &r.name});
+    candidates.push_back({distance, candidates.size(), &name});
   }
   const std::size_t n = std::min(count, candidates.size());
   std::partial_sort(candidates.begin(), candidates.begin() + static_cast<long>(n), candidates.end(),

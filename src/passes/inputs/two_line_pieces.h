@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -16,5 +17,14 @@ namespace korvel::passes {
 // sgp4::readTwoLineText of the whole text, for any number of threads.
 std::vector<sgp4::TwoLineText> readTwoLinePieces(std::string_view text, std::size_t pieceSize,
                                                  unsigned threads);
+
+// The same pieces handed to `take` in order as they are read, `threads`
+// at a time, so that only those are held at once.
+void readTwoLinePieces(std::string_view text, std::size_t pieceSize, unsigned threads,
+                       const std::function<void(sgp4::TwoLineText&&)>& take);
+
+// The lines of `text` that are a line 1 to the reader: no file holds more
+// sets than that.
+std::size_t firstLineCount(std::string_view text);
 
 }  // namespace korvel::passes

@@ -32,13 +32,15 @@ TEST(ElementSources, TwoLineFilesWithABrokenSet) {
   ASSERT_TRUE(read.ok()) << read.message();
   const ElementFiles& files = *read;
   ASSERT_EQ(files.records.size(), 2U);
-  EXPECT_EQ(files.records[0].catalog, "25544");
-  EXPECT_EQ(files.records[0].name, "ISS (ZARYA)");
-  EXPECT_EQ(files.records[0].file, a);
-  EXPECT_TRUE(files.records[0].twoLine.has_value());
+  EXPECT_EQ(files.records[0].catalog(), "25544");
+  EXPECT_EQ(files.records[0].name(), "ISS (ZARYA)");
+  EXPECT_EQ(files.files, (std::vector<std::string>{a, b}));
+  EXPECT_EQ(files.records[0].file, 0U);
+  EXPECT_EQ(files.records[1].file, 1U);
+  EXPECT_NE(files.records[0].twoLine(), nullptr);
   EXPECT_DOUBLE_EQ(files.records[0].epoch, 1221912000.0 + 0.01782528 * 86400);
-  EXPECT_EQ(files.records[1].catalog, "06251");
-  EXPECT_EQ(files.records[1].name, "");
+  EXPECT_EQ(files.records[1].catalog(), "06251");
+  EXPECT_EQ(files.records[1].name(), "");
   EXPECT_EQ(files.skipped, 1);
   ASSERT_EQ(warnings.size(), 1U);
   // The warning names the file and the line of the broken set's line 1.
@@ -56,10 +58,11 @@ TEST(ElementSources, TheProgramsOwnElementFile) {
   const ElementFiles& files = *read;
   ASSERT_EQ(files.records.size(), 2U);
   const ElementRecord& r = files.records[0];
-  EXPECT_FALSE(r.twoLine.has_value());
-  EXPECT_EQ(r.catalog, "25544");
-  EXPECT_EQ(r.name, "ISS");
-  EXPECT_EQ(r.elementSet.meanMotion, 15.72125391);
+  EXPECT_EQ(r.twoLine(), nullptr);
+  ASSERT_NE(r.ownFile(), nullptr);
+  EXPECT_EQ(r.catalog(), "25544");
+  EXPECT_EQ(r.name(), "ISS");
+  EXPECT_EQ(r.ownFile()->elements.meanMotion, 15.72125391);
   EXPECT_DOUBLE_EQ(r.epoch, 1221912000.0 + 0.01782528 * 86400);
 
   // A record cut short is an unreadable file, named.
@@ -88,7 +91,7 @@ TEST(ElementSources, FilesThatCannotBeRead) {
   const Result<ElementFiles> upper = readElementFiles({(dir.path() / "GOOD.TXT").string()}, {});
   ASSERT_TRUE(upper.ok()) << upper.message();
   EXPECT_EQ(upper->records.size(), 1U);
-  EXPECT_EQ(upper->records[0].file, good);
+  EXPECT_EQ(upper->files[upper->records[0].file], good);
   dir.put("Good.txt", ISS_2008_TWO_LINE);
   EXPECT_FALSE(readElementFiles({(dir.path() / "GOOD.TXT").string()}, {}).ok());
   // A name that would act on a terminal is shown harmless.

@@ -14,8 +14,9 @@ using testing::ScratchDirectory;
 
 ElementRecord named(const std::string& catalog, const std::string& name, double epoch = 0) {
   ElementRecord r;
-  r.catalog = catalog;
-  r.name = name;
+  auto& set = std::get<sgp4::TwoLineElements>(r.set);
+  set.catalog = catalog;
+  set.name = name;
   r.epoch = epoch;
   return r;
 }
@@ -40,7 +41,7 @@ TEST(ObjectSelection, WhatASatValueNames) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(satelliteMatches(c.wanted, c.record), c.matches)
-        << c.wanted << " / " << c.record.name;
+        << c.wanted << " / " << c.record.name();
 }
 
 TEST(ObjectSelection, OneSetPerObjectNearestTheWindow) {
@@ -88,8 +89,7 @@ TEST(ObjectSelection, ModelsOfTheSets) {
   const Selection asked = selectObjects(own.records, {}, ModelKind::Sgp4, t);
   EXPECT_EQ(asked.objects[0].model, ModelKind::Korvel);
   ASSERT_EQ(asked.notes.size(), 1U);
-  EXPECT_EQ(asked.notes[0],
-            "1 set of KORVEL.ORB carries no drag term and runs on --model korvel");
+  EXPECT_EQ(asked.notes[0], "1 set of KORVEL.ORB carries no drag term and runs on --model korvel");
 }
 
 }  // namespace

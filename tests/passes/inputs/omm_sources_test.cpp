@@ -51,7 +51,7 @@ std::vector<std::vector<double>> crossingsOf(const std::string& file) {
   const SiteFrame site = siteFrameOf(fence.site);
   std::vector<std::vector<double>> all;
   for (const ElementRecord& r : files.records) {
-    const MadeObject made = objectOfTwoLine(*r.twoLine, ModelKind::Sgp4);
+    const MadeObject made = objectOfTwoLine(*r.twoLine(), ModelKind::Sgp4);
     EXPECT_TRUE(made.object) << made.problem;
     const TrackedObject& object = *made.object;
     const StateFunction stateAt = [&](double t) { return objectStateAt(object, t); };
@@ -90,9 +90,9 @@ TEST(OmmSources, EveryFormGivesTheSameCrossings) {
 TEST(OmmSources, CatalogueNumbersInAnyForm) {
   const ElementFiles files = readFiles({fixture("sets.tle"), fixture("sets.csv")}).files;
   ASSERT_EQ(files.records.size(), 8U);
-  EXPECT_EQ(files.records[1].catalog, "115544");
+  EXPECT_EQ(files.records[1].catalog(), "115544");
   EXPECT_EQ(files.records[1].catalogNumber, 115544);
-  EXPECT_EQ(files.records[5].catalog, "115544");
+  EXPECT_EQ(files.records[5].catalog(), "115544");
   for (const char* wanted : {"115544", "B5544", "b5544", "0115544"}) {
     const Selection s = selectObjects(files.records, {wanted}, std::nullopt, 0);
     EXPECT_TRUE(s.unmatched.empty()) << wanted;
@@ -111,7 +111,7 @@ TEST(OmmSources, CatalogueNumbersInAnyForm) {
   record.replace(record.find("25544"), 5, "B5544");
   const ElementFiles own = readFiles({dir.put("KORVEL.ORB", record)}).files;
   ASSERT_EQ(own.records.size(), 1U);
-  EXPECT_EQ(own.records[0].catalog, "115544");
+  EXPECT_EQ(own.records[0].catalog(), "115544");
 }
 
 TEST(OmmSources, FilesWithoutAUsableSet) {

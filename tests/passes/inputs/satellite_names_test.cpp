@@ -38,8 +38,7 @@ TEST(SatelliteNames, WholeNameThenWordPrefix) {
 
 ElementRecord withDesignator(const std::string& designator) {
   ElementRecord r;
-  r.twoLine = sgp4::TwoLineElements{};
-  r.twoLine->designator = designator;
+  std::get<sgp4::TwoLineElements>(r.set).designator = designator;
   return r;
 }
 
@@ -60,13 +59,15 @@ TEST(SatelliteNames, InternationalDesignators) {
     EXPECT_EQ(designatorMatches(c.wanted, withDesignator(c.designator)), c.matches)
         << c.wanted << " / " << c.designator;
   ElementRecord own;  // a set of the program's own file has no designator
+  own.set = OwnFileSet{};
   EXPECT_FALSE(designatorMatches("1998-067A", own));
 }
 
 ElementRecord named(const std::string& catalog, const std::string& name) {
   ElementRecord r;
-  r.catalog = catalog;
-  r.name = name;
+  auto& set = std::get<sgp4::TwoLineElements>(r.set);
+  set.catalog = catalog;
+  set.name = name;
   return r;
 }
 
@@ -104,10 +105,9 @@ TEST(SatelliteNames, ChoosingAmongTheSets) {
   EXPECT_EQ(names({"1962-025"}), "DELTA 1 DEB");
   std::vector<ElementRecord> both = files.records;
   both.push_back(both[0]);
-  both.back().name = "ISS";
-  both.back().catalog = "99999";
-  both.back().twoLine->catalog = "99999";
-  both.back().twoLine->name = "ISS";
+  auto& copy = std::get<sgp4::TwoLineElements>(both.back().set);
+  copy.catalog = "99999";
+  copy.name = "ISS";
   const Selection whole = selectObjects(both, {"ISS"}, std::nullopt, 0);
   ASSERT_EQ(whole.objects.size(), 1U);
   EXPECT_EQ(whole.objects[0].name, "ISS");

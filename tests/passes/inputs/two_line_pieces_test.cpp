@@ -33,6 +33,12 @@ TEST(TwoLinePieces, ReadLikeTheWholeFile) {
   for (const std::string* t : {&text, &crlf, &cr}) {
     const sgp4::TwoLineText whole = sgp4::readTwoLineText(*t);
     ASSERT_GT(whole.warnings.size(), 5U);
+    // The room made before the read holds every set (a byte-order mark
+    // before the first line 1 too).
+    EXPECT_GE(firstLineCount(*t), whole.sets.size());
+    EXPECT_EQ(
+        firstLineCount("\xEF\xBB\xBF" + ISS_2008_TWO_LINE.substr(ISS_2008_TWO_LINE.find('\n') + 1)),
+        1U);
     for (const std::size_t size : {1UL, 100UL, 333UL, 1000UL, 1UL << 20}) {
       for (const unsigned threads : {1U, 4U}) {
         sgp4::TwoLineText pieces;
