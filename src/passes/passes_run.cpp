@@ -6,6 +6,7 @@
 #include <cstring>
 #include <optional>
 #include <span>
+#include <utility>
 
 #include "geo/calendar.h"
 #include "geo/element_age.h"
@@ -146,17 +147,17 @@ Status runPasses(const PassesRequest& request, std::FILE* out, const NoteSink& n
   const ElementFiles& files = *read;
 
   const double end = request.start + request.days * SECONDS_PER_DAY;
-  const Selection selection = request.moonOnly
-                                  ? Selection{}
-                                  : selectObjects(files.records, request.satellites, request.model,
-                                                  0.5 * (request.start + end), request.threads);
+  Selection selection = request.moonOnly
+                            ? Selection{}
+                            : selectObjects(files.records, request.satellites, request.model,
+                                            0.5 * (request.start + end), request.threads);
   for (const std::string& n : selection.notes) note(n);
   // A --sat value that names nothing fails the run before it starts.
   if (!selection.unmatched.empty()) {
     for (std::size_t i = 0; i + 1 < selection.unmatched.size(); ++i) note(selection.unmatched[i]);
     return Failure{selection.unmatched.back()};
   }
-  std::vector<TrackedObject> objects = selection.objects;
+  std::vector<TrackedObject> objects = std::move(selection.objects);
   SearchSetup setup =
       makeSearchSetup(request.transmitter, request.observer, request.minimumElevation);
   setup.earth = *earth;

@@ -51,7 +51,10 @@ ElementRecord twoLineRecord(std::uint32_t file, sgp4::TwoLineElements&& set) {
 void readTwoLineFile(const std::string& name, std::string_view bytes, ElementFiles& files,
                      const NoteSink& warn, unsigned threads) {
   const auto file = static_cast<std::uint32_t>(files.files.size() - 1);
-  files.records.reserve(files.records.size() + firstLineCount(bytes));
+  const std::size_t had = files.records.size();
+  files.records.reserve(had + firstLineCount(bytes));
+  prepareStorage(files.records.data() + had,
+                 (files.records.capacity() - had) * sizeof(ElementRecord), threads);
   readTwoLinePieces(bytes, PIECE_SIZE, threads, [&](sgp4::TwoLineText&& piece) {
     for (const sgp4::TwoLineWarning& w : piece.warnings) {
       if (warn) warn(skippedLine(name, w.line, w.reason));

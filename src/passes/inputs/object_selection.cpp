@@ -120,6 +120,8 @@ Selection selectObjects(const std::vector<ElementRecord>& records,
 
   // Every model set up in its place, then the ones that cannot run taken out.
   std::vector<TrackedObject>& objects = selection.objects;
+  objects.reserve(best.size());
+  prepareStorage(objects.data(), best.size() * sizeof(TrackedObject), threads);
   objects.resize(best.size());
   std::vector<std::string> problems(best.size());
   parallelFor(best.size(), threads, [&](std::size_t i) {

@@ -4,9 +4,15 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 namespace korvel::passes {
 
@@ -45,6 +51,28 @@ void parallelFor(std::size_t count, unsigned threads, const std::function<void(s
     }
   }
   for (std::thread& t : pool) t.join();
+}
+
+void prepareStorage(void* data, std::size_t bytes, unsigned threads) {
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+  // Slices of a size a huge page could take.
+  constexpr std::size_t SLICE = std::size_t{2} << 20;
+  const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  const auto begin = reinterpret_cast<std::uintptr_t>(data);
+  const std::uintptr_t first = (begin + page - 1) / page * page;
+  const std::uintptr_t last = (begin + bytes) / page * page;
+  if (last <= first + SLICE) return;
+  auto* start = reinterpret_cast<char*>(first);
+  const std::size_t slices = (last - first + SLICE - 1) / SLICE;
+  parallelFor(slices, threads, [&](std::size_t i) {
+    const std::size_t from = i * SLICE;
+    madvise(start + from, std::min(SLICE, last - first - from), MADV_POPULATE_WRITE);
+  });
+#else
+  (void)data;
+  (void)bytes;
+  (void)threads;
+#endif
 }
 
 }  // namespace korvel::passes

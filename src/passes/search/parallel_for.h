@@ -13,4 +13,10 @@ namespace korvel::passes {
 void parallelFor(std::size_t count, unsigned threads, const std::function<void(std::size_t)>& body,
                  const std::function<void()>& wait = {});
 
+// Makes the pages of the storage [data, data + bytes) present, on up to
+// `threads` threads, before a table is built there: a large fresh table is
+// otherwise faulted in page by page by the one thread that first writes it.
+// Only a hint: does nothing where the system has no such call.
+void prepareStorage(void* data, std::size_t bytes, unsigned threads);
+
 }  // namespace korvel::passes

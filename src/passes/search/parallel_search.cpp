@@ -1,6 +1,8 @@
 #include "passes/search/parallel_search.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include "passes/search/parallel_for.h"
 
@@ -17,6 +19,74 @@ bool earlier(const PassCrossing& a, const PassCrossing& b) {
 bool startsEarlier(const IlluminationWindow& a, const IlluminationWindow& b) {
   if (a.start != b.start) return a.start < b.start;
   return a.object < b.object;
+}
+
+// The items of every object's list joined in object order and sorted
+// stably by `less`, whose first criterion is `key`, on several threads:
+// the items are dealt by key into buckets of ranges of keys, each bucket
+// in object order, and each bucket is sorted alone. The order is that of
+// one stable sort of the whole, whatever the number of threads. The
+// objects' lists are emptied.
+template <typename T, typename Key, typename Less>
+std::vector<T> sortedUnion(std::vector<ObjectSearch>& results, std::vector<T> ObjectSearch::*list,
+                           unsigned threads, Key key, Less less) {
+  std::size_t total = 0;
+  for (const ObjectSearch& r : results) total += (r.*list).size();
+  if (total == 0) return {};
+  const std::size_t objects = results.size();
+  const std::size_t ranges = std::clamp<std::size_t>(threads, 1, objects);
+  const auto rangeOf = [&](std::size_t r) {
+    return std::pair{r * objects / ranges, (r + 1) * objects / ranges};
+  };
+  std::vector<double> lows(ranges, HUGE_VAL), highs(ranges, -HUGE_VAL);
+  parallelFor(ranges, threads, [&](std::size_t r) {
+    for (std::size_t i = rangeOf(r).first; i < rangeOf(r).second; ++i)
+      for (const T& item : results[i].*list) {
+        lows[r] = std::min(lows[r], key(item));
+        highs[r] = std::max(highs[r], key(item));
+      }
+  });
+  const double low = *std::min_element(lows.begin(), lows.end());
+  const double span = *std::max_element(highs.begin(), highs.end()) - low;
+  const std::size_t buckets = 4 * ranges;
+  const auto bucketOf = [&](const T& item) {
+    if (!(span > 0)) return std::size_t{0};
+    const double at = (key(item) - low) / span * static_cast<double>(buckets);
+    return std::min(buckets - 1, static_cast<std::size_t>(std::max(at, 0.0)));
+  };
+  // Where each range's items of each bucket go.
+  std::vector<std::size_t> places(ranges * buckets, 0);
+  parallelFor(ranges, threads, [&](std::size_t r) {
+    for (std::size_t i = rangeOf(r).first; i < rangeOf(r).second; ++i)
+      for (const T& item : results[i].*list) ++places[r * buckets + bucketOf(item)];
+  });
+  std::vector<std::size_t> bucketStarts(buckets + 1, 0);
+  std::size_t at = 0;
+  for (std::size_t b = 0; b < buckets; ++b) {
+    bucketStarts[b] = at;
+    for (std::size_t r = 0; r < ranges; ++r) {
+      const std::size_t n = places[r * buckets + b];
+      places[r * buckets + b] = at;
+      at += n;
+    }
+  }
+  bucketStarts[buckets] = at;
+  std::vector<T> all;
+  all.reserve(total);
+  prepareStorage(all.data(), total * sizeof(T), threads);
+  all.resize(total);
+  parallelFor(ranges, threads, [&](std::size_t r) {
+    for (std::size_t i = rangeOf(r).first; i < rangeOf(r).second; ++i) {
+      std::vector<T>& items = results[i].*list;
+      for (T& item : items) all[places[r * buckets + bucketOf(item)]++] = std::move(item);
+      items = {};
+    }
+  });
+  parallelFor(buckets, threads, [&](std::size_t b) {
+    std::stable_sort(all.begin() + static_cast<std::ptrdiff_t>(bucketStarts[b]),
+                     all.begin() + static_cast<std::ptrdiff_t>(bucketStarts[b + 1]), less);
+  });
+  return all;
 }
 
 }  // namespace
@@ -45,24 +115,19 @@ SearchResult searchObjects(const std::vector<TrackedObject>& objects, SearchStat
       wait);
 
   SearchResult merged;
-  std::size_t total = 0, windows = 0;
-  for (const ObjectSearch& r : results) {
-    total += r.crossings.size();
-    windows += r.windows.size();
-  }
-  merged.crossings.reserve(total);
-  merged.windows.reserve(windows);
   for (std::size_t i = 0; i < results.size(); ++i) {
-    ObjectSearch& r = results[i];
-    merged.crossings.insert(merged.crossings.end(), r.crossings.begin(), r.crossings.end());
-    merged.windows.insert(merged.windows.end(), r.windows.begin(), r.windows.end());
+    const ObjectSearch& r = results[i];
     if (r.end != ObjectSearchEnd::WindowEnd) {
       state.ended[i] = 1;
       merged.ends.push_back({i, r.end, r.endTime});
     }
   }
-  std::sort(merged.crossings.begin(), merged.crossings.end(), earlier);
-  std::sort(merged.windows.begin(), merged.windows.end(), startsEarlier);
+  merged.crossings = sortedUnion(
+      results, &ObjectSearch::crossings, threads, [](const PassCrossing& c) { return c.time; },
+      earlier);
+  merged.windows = sortedUnion(
+      results, &ObjectSearch::windows, threads, [](const IlluminationWindow& w) { return w.start; },
+      startsEarlier);
   return merged;
 }
 
