@@ -51,8 +51,11 @@ std::vector<T> sortedUnion(std::vector<ObjectSearch>& results, std::vector<T> Ob
   const std::size_t buckets = 4 * ranges;
   const auto bucketOf = [&](const T& item) {
     if (!(span > 0)) return std::size_t{0};
+    // Monotone in the key, so the buckets are in order; not a number in
+    // the first.
     const double at = (key(item) - low) / span * static_cast<double>(buckets);
-    return std::min(buckets - 1, static_cast<std::size_t>(std::max(at, 0.0)));
+    if (!(at > 0)) return std::size_t{0};
+    return at < static_cast<double>(buckets) ? static_cast<std::size_t>(at) : buckets - 1;
   };
   // Where each range's items of each bucket go.
   std::vector<std::size_t> places(ranges * buckets, 0);
