@@ -9,10 +9,10 @@ import sys
 import unittest
 
 import pexpect
-import pyte
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "support"))
-from passes_run import CONFIG_HOME, SAMPLE_WINDOW, SITE, korvel_bin, sample
+from passes_run import (CONFIG_HOME, SAMPLE_WINDOW, SITE, korvel_bin, sample, screen_lines,
+                        terminal_output)
 
 TIMEOUT = 120
 ELEMENTS = ["--elements", sample("VISUAL.TXT")]
@@ -27,18 +27,9 @@ def on_terminal(args, columns=80, rows=25, zone="America/New_York", env=None):
     env = dict(base, TZ=zone, TERM="xterm", LANG="C.UTF-8", XDG_CONFIG_HOME=CONFIG_HOME,
                **(env or {}))
     child = pexpect.spawn(korvel_bin(), args, env=env, dimensions=(rows, columns), timeout=TIMEOUT)
-    raw = b""
-    while True:
-        try:
-            raw += child.read_nonblocking(65536, timeout=TIMEOUT)
-        except pexpect.EOF:
-            break
-    child.wait()
-    screen = pyte.HistoryScreen(columns, rows, history=10000)
-    pyte.ByteStream(screen).feed(raw.replace(b"\n", b"\r\n").replace(b"\r\r\n", b"\r\n"))
-    lines = ["".join(l[x].data for x in range(columns)).rstrip() for l in screen.history.top]
-    lines += [l.rstrip() for l in screen.display]
-    return child.exitstatus, raw, [l for l in lines if l]
+    raw = terminal_output(child, TIMEOUT)
+    fed = raw.replace(b"\n", b"\r\n").replace(b"\r\r\n", b"\r\n")
+    return child.exitstatus, raw, screen_lines(fed, columns, rows, 10000)
 
 
 def raw_lines(raw):

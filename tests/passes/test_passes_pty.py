@@ -10,10 +10,10 @@ import tempfile
 import unittest
 
 import pexpect
-import pyte
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "support"))
-from passes_run import SAMPLE_WINDOW, SITE, ZONE, Scratch, korvel_bin, read_bytes, sample
+from passes_run import (SAMPLE_WINDOW, SITE, ZONE, Scratch, korvel_bin, read_bytes, sample,
+                        screen_lines, terminal_output)
 
 ROWS, COLUMNS = 60, 160
 TIMEOUT = 120
@@ -27,18 +27,8 @@ def on_terminal(args, cwd=None, wrapper='"$0" "$@"; echo "status $?"'):
     env = dict(os.environ, TZ=ZONE, TERM="xterm", LANG="C.UTF-8")
     child = pexpect.spawn("/bin/sh", ["-c", wrapper, korvel_bin()] + args, cwd=cwd, env=env,
                           dimensions=(ROWS, COLUMNS), timeout=TIMEOUT)
-    raw = b""
-    while True:
-        try:
-            raw += child.read_nonblocking(65536, timeout=TIMEOUT)
-        except pexpect.EOF:
-            break
-    child.wait()
-    screen = pyte.HistoryScreen(COLUMNS, ROWS, history=5000)
-    pyte.ByteStream(screen).feed(raw)
-    lines = ["".join(l[x].data for x in range(COLUMNS)).rstrip() for l in screen.history.top]
-    lines += [l.rstrip() for l in screen.display]
-    return raw, [l for l in lines if l]
+    raw = terminal_output(child, TIMEOUT)
+    return raw, screen_lines(raw, COLUMNS, ROWS, 5000)
 
 
 class TableOnATerminalTest(unittest.TestCase):

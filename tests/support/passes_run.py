@@ -74,3 +74,30 @@ def run(args, cwd=None, zone=ZONE, stdout=subprocess.PIPE, env=None):
 
 def passes(args, **kwargs):
     return run(["passes"] + args, **kwargs)
+
+
+def terminal_output(child, timeout):
+    """Everything a spawned program writes to its terminal until it ends,
+    as raw bytes."""
+    import pexpect
+
+    raw = b""
+    while True:
+        try:
+            raw += child.read_nonblocking(65536, timeout=timeout)
+        except pexpect.EOF:
+            break
+    child.wait()
+    return raw
+
+
+def screen_lines(raw, columns, rows, history):
+    """The lines an independent emulator (pyte) shows for `raw`, scrolled-off
+    lines first, blank lines left out."""
+    import pyte
+
+    screen = pyte.HistoryScreen(columns, rows, history=history)
+    pyte.ByteStream(screen).feed(raw)
+    lines = ["".join(l[x].data for x in range(columns)).rstrip() for l in screen.history.top]
+    lines += [l.rstrip() for l in screen.display]
+    return [l for l in lines if l]
