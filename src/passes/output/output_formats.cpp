@@ -54,8 +54,7 @@ std::string tableHeader(const OutputStream& s) {
 }
 
 std::string tableRow(const OutputStream& s, const OutputRow& r) {
-  return tableLine(s, columnsOf(s), {rowTimeText(s, r.time)}, printable(r.catalog),
-                   printable(r.name),
+  return tableLine(s, columnsOf(s), {rowTimeText(s, r.time)}, r.catalog, r.name,
                    {beamText(r.beam), fixed(r.fence.elevation, 2), fixed(r.fence.range, 1),
                     azimuthText(r.observer.azimuth), fixed(r.observer.elevation, 2),
                     fixed(r.observer.range, 1), fixed(r.signalDb, 1), std::to_string(r.dopplerHz),

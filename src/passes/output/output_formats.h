@@ -18,6 +18,7 @@ namespace korvel::passes {
 enum class OutputFormat { Table, Csv, Json };
 
 // One visible crossing with everything printed about it.
+// Its catalog and name are made printable once, where the row is made.
 struct OutputRow {
   double time = 0;  // UTC seconds from 1970
   std::string catalog;

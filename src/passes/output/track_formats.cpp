@@ -43,7 +43,7 @@ std::string tableHeader(const OutputStream& s) {
 
 std::string tableRow(const OutputStream& s, const TrackRow& r) {
   return tableLine(
-      s, columnsOf(s), {rowTimeText(s, r.time)}, printable(r.catalog), printable(r.name),
+      s, columnsOf(s), {rowTimeText(s, r.time)}, r.catalog, r.name,
       {std::to_string(r.dopplerHz),
        r.audioHz ? std::to_string(*r.audioHz) : megahertzText(r.rxFrequencyHz),
        fixed(r.signalDb, 1), azimuthText(r.observer.azimuth), fixed(r.observer.elevation, 2)});

@@ -12,6 +12,7 @@
 
 namespace korvel::passes {
 
+// Its catalog and name are made printable once, where the row is made.
 struct TrackRow {
   double time = 0;  // UTC seconds from 1970
   std::string catalog;

@@ -79,7 +79,7 @@ std::string tableRow(const OutputStream& s, const WindowRow& r) {
       s, columnsOf(s),
       {rowTimeText(s, r.start), timeOfDayText(r.peak, r.start, s.clock),
        timeOfDayText(r.end, r.start, s.clock)},
-      printable(r.catalog), printable(r.name),
+      r.catalog, r.name,
       {azimuthText(r.transmitterLook.azimuth), fixed(r.transmitterLook.elevation, 2),
        fixed(r.transmitterLook.range, 1), azimuthText(r.observerLook.azimuth),
        fixed(r.observerLook.elevation, 2), fixed(r.observerLook.range, 1), fixed(r.signalDb, 1),

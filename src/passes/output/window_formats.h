@@ -13,6 +13,7 @@
 namespace korvel::passes {
 
 // One window with everything printed about it.
+// Its catalog and name are made printable once, where the row is made.
 struct WindowRow {
   double start = 0, peak = 0, end = 0;  // UTC seconds from 1970
   std::string catalog;
