@@ -52,10 +52,12 @@ void readTwoLineFile(const std::string& name, std::string_view bytes, ElementFil
                      const NoteSink& warn, unsigned threads) {
   const auto file = static_cast<std::uint32_t>(files.files.size() - 1);
   const std::size_t had = files.records.size();
-  files.records.reserve(had + firstLineCount(bytes));
-  prepareStorage(files.records.data() + had,
-                 (files.records.capacity() - had) * sizeof(ElementRecord), threads);
-  readTwoLinePieces(bytes, PIECE_SIZE, threads, [&](sgp4::TwoLineText&& piece) {
+  const auto room = [&](std::size_t sets) {
+    files.records.reserve(had + sets);
+    prepareStorage(files.records.data() + had,
+                   (files.records.capacity() - had) * sizeof(ElementRecord), threads);
+  };
+  readTwoLinePieces(bytes, PIECE_SIZE, threads, room, [&](sgp4::TwoLineText&& piece) {
     for (const sgp4::TwoLineWarning& w : piece.warnings) {
       if (warn) warn(skippedLine(name, w.line, w.reason));
       ++files.skipped;

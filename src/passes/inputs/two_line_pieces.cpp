@@ -16,10 +16,17 @@ struct Piece {
   int linesBefore = 0;
 };
 
-// Cuts after a line 1 and line 2 pair once a piece has grown to `size`.
-// Lines end with CR LF, LF or a lone CR, as the reader counts them.
-std::vector<Piece> piecesOf(std::string_view text, std::size_t size) {
+struct Pieces {
   std::vector<Piece> pieces;
+  std::size_t firstLines = 0;  // the lines that are a line 1 to the reader
+};
+
+// Cuts after a line 1 and line 2 pair once a piece has grown to `size`, and
+// counts the line 1s on the way (a byte-order mark before the first one too).
+// Lines end with CR LF, LF or a lone CR, as the reader counts them.
+Pieces piecesOf(std::string_view text, std::size_t size) {
+  Pieces out;
+  std::vector<Piece>& pieces = out.pieces;
   std::size_t start = 0, at = 0;
   int line = 0, startLine = 0;
   TwoLineKind last = TwoLineKind::Nothing, beforeLast = TwoLineKind::Nothing;
@@ -29,6 +36,8 @@ std::vector<Piece> piecesOf(std::string_view text, std::size_t size) {
     const std::string_view content = text.substr(at, end - at);
     ++line;
     const TwoLineKind kind = twoLineKindOf(content);
+    const bool marked = at == 0 && content.substr(0, 3) == "\xEF\xBB\xBF";
+    if ((marked ? twoLineKindOf(content.substr(3)) : kind) == TwoLineKind::First) ++out.firstLines;
     if (kind != TwoLineKind::Nothing) {
       beforeLast = last;
       last = kind;
@@ -43,7 +52,7 @@ std::vector<Piece> piecesOf(std::string_view text, std::size_t size) {
     }
   }
   if (start < text.size() || pieces.empty()) pieces.push_back({text.substr(start), startLine});
-  return pieces;
+  return out;
 }
 
 }  // namespace
@@ -52,8 +61,11 @@ std::vector<Piece> piecesOf(std::string_view text, std::size_t size) {
 // keeps is the line before a line 1), so a piece that begins there reads
 // as it would within the whole text.
 void readTwoLinePieces(std::string_view text, std::size_t pieceSize, unsigned threads,
+                       const std::function<void(std::size_t)>& room,
                        const std::function<void(sgp4::TwoLineText&&)>& take) {
-  const std::vector<Piece> pieces = piecesOf(text, pieceSize);
+  const Pieces cut = piecesOf(text, pieceSize);
+  const std::vector<Piece>& pieces = cut.pieces;
+  if (room) room(cut.firstLines);
   const std::size_t batch = std::max(1u, threads);
   for (std::size_t first = 0; first < pieces.size(); first += batch) {
     std::vector<sgp4::TwoLineText> read(std::min(batch, pieces.size() - first));
@@ -68,20 +80,13 @@ void readTwoLinePieces(std::string_view text, std::size_t pieceSize, unsigned th
 std::vector<sgp4::TwoLineText> readTwoLinePieces(std::string_view text, std::size_t pieceSize,
                                                  unsigned threads) {
   std::vector<sgp4::TwoLineText> read;
-  readTwoLinePieces(text, pieceSize, threads,
+  readTwoLinePieces(text, pieceSize, threads, nullptr,
                     [&](sgp4::TwoLineText&& piece) { read.push_back(std::move(piece)); });
   return read;
 }
 
 std::size_t firstLineCount(std::string_view text) {
-  std::size_t count = 0, at = text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
-  while (at < text.size()) {
-    std::size_t end = at;
-    while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
-    if (twoLineKindOf(text.substr(at, end - at)) == TwoLineKind::First) ++count;
-    at = end + 1;
-  }
-  return count;
+  return piecesOf(text, text.size() + 1).firstLines;
 }
 
 }  // namespace korvel::passes

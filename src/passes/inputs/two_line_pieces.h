@@ -19,8 +19,10 @@ std::vector<sgp4::TwoLineText> readTwoLinePieces(std::string_view text, std::siz
                                                  unsigned threads);
 
 // The same pieces handed to `take` in order as they are read, `threads`
-// at a time, so that only those are held at once.
+// at a time, so that only those are held at once. Before the first, `room`
+// (if given) has firstLineCount(text), counted while the text is cut.
 void readTwoLinePieces(std::string_view text, std::size_t pieceSize, unsigned threads,
+                       const std::function<void(std::size_t)>& room,
                        const std::function<void(sgp4::TwoLineText&&)>& take);
 
 // The lines of `text` that are a line 1 to the reader: no file holds more
