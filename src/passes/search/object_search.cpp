@@ -111,9 +111,9 @@ void searchSector(const StateFunction& stateAt, const StateFunction& reported,
   for (const SectorWindow& w : sector.windows) {
     const std::optional<double> peak =
         windowPeak(stateAt, setup.transmitterFrame, setup.observerFrame, w.start, w.end);
+    if (!peak) continue;
     const ObjectState first = reported(w.start);
     const ObjectState last = reported(w.end);
-    if (!peak) continue;
     const ObjectState top = reported(*peak);
     if (first.status != StateStatus::Ok || last.status != StateStatus::Ok ||
         top.status != StateStatus::Ok)
