@@ -183,6 +183,10 @@ ObjectState stateWith(const TrackedObject& object, double unixSeconds,
 
 }  // namespace
 
+bool positionsRateDiffers(const TrackedObject& object) {
+  return object.model == ModelKind::Sgp4 && sgp4::isDeepSpace(object.sgp4Model);
+}
+
 ObjectState objectStateAt(const TrackedObject& object, double unixSeconds) {
   return stateWith(object, unixSeconds, *builtInEarthOrientation(), nullptr);
 }

@@ -86,5 +86,8 @@ enum class Velocity {
 ObjectState objectStateAt(const TrackedObject& object, double unixSeconds,
                           const EarthOrientation& earth, PropagationScratch& scratch,
                           Velocity velocityFrom = Velocity::PositionsRate);
+// True when the two velocities differ: a deep-space object of the model
+// Sgp4. For any other the states are the same.
+bool positionsRateDiffers(const TrackedObject& object);
 
 }  // namespace korvel::passes

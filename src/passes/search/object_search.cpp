@@ -31,11 +31,14 @@ void searchPlane(const StateFunction& stateAt, const StateFunction& reported,
   search.endTime = plane.endTime;
   search.searchedTo = plane.end == ObjectSearchEnd::WindowEnd ? end : plane.endTime;
   search.planeCrossings = plane.planeCrossings;
+  const bool ownRate = positionsRateDiffers(object);
   for (const PlaneCrossing& c : plane.crossings) {
-    const ObjectState s = reported(c.time);
+    // The crossing's position is the printed one: only its velocity may
+    // need the positions' rate, and only where the observer sees it.
+    if (!(lookFrom(setup.observerFrame, c.state).elevation > setup.minimumElevation)) continue;
+    const ObjectState s = ownRate ? reported(c.time) : ObjectState{StateStatus::Ok, c.state};
     if (s.status != StateStatus::Ok) continue;
     const Look observer = lookFrom(setup.observerFrame, s.state);
-    if (!(observer.elevation > setup.minimumElevation)) continue;
     PassCrossing p;
     p.time = c.time;
     p.object = index;
@@ -108,9 +111,9 @@ void searchSector(const StateFunction& stateAt, const StateFunction& reported,
   for (const SectorWindow& w : sector.windows) {
     const std::optional<double> peak =
         windowPeak(stateAt, setup.transmitterFrame, setup.observerFrame, w.start, w.end);
+    if (!peak) continue;
     const ObjectState first = reported(w.start);
     const ObjectState last = reported(w.end);
-    if (!peak) continue;
     const ObjectState top = reported(*peak);
     if (first.status != StateStatus::Ok || last.status != StateStatus::Ok ||
         top.status != StateStatus::Ok)
