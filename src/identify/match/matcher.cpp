@@ -41,6 +41,13 @@ Matcher::Matcher(const std::vector<PredictedWindow>& windows, const SpectrumLayo
   cells_.resize(windows.size());
   framesInRecording_.assign(windows.size(), 0);
   scores_.resize(windows.size());
+  // The three bins summed stay clear of the carrier's line.
+  const double clear = settings.carrierMaskHz + 1.5 * layout.binHz;
+  masked_.resize(static_cast<std::size_t>(std::max(layout.bins(), 0)));
+  for (int b = 0; b < layout.bins(); ++b)
+    masked_[static_cast<std::size_t>(b)] =
+        std::fabs(layout.frequencyOf(b) - settings.carrierHz) < clear ||
+        (settings.centreHz && std::fabs(layout.frequencyOf(b) - *settings.centreHz) < clear);
 }
 
 void Matcher::add(const SpectrumFrame& frame) {
@@ -77,12 +84,8 @@ void Matcher::add(const SpectrumFrame& frame) {
       for (int j = 0; j < freqSlips_; ++j) {
         const int b = centre + j - settings_.freqSlipBins;
         if (b < 1 || b + 1 >= bins) continue;
-        // The three bins summed stay clear of the carrier's line.
-        const double clear = settings_.carrierMaskHz + 1.5 * layout_.binHz;
-        if (std::fabs(layout_.frequencyOf(b) - settings_.carrierHz) < clear) continue;
-        if (settings_.centreHz && std::fabs(layout_.frequencyOf(b) - *settings_.centreHz) < clear)
-          continue;
         const auto u = static_cast<std::size_t>(b);
+        if (masked_[u]) continue;
         // The bin and half of each neighbour: a line between two bins still
         // counts, and the best slip is the one centred on it.
         const double ratio =

@@ -59,6 +59,9 @@ class Matcher {
   std::vector<WindowScore> scores_;       // of the windows closed
   std::size_t nextWindow_ = 0;
   std::vector<std::size_t> active_;
+  // Per bin: whether it lies too near the carrier's line or the recording's
+  // centre for its three bins to be summed.
+  std::vector<char> masked_;
 };
 
 }  // namespace korvel::identify

@@ -47,6 +47,32 @@ void noiseFloor(const std::vector<float>& power, std::vector<float>& floor) {
   }
 }
 
+// The FFT arrays of one thread, kept from frame to frame and batch to batch
+// rather than allocated for each frame: the plan runs on any arrays that
+// fftwf_alloc_complex aligns as it aligned the plan's own.
+struct FftArrays {
+  fftwf_complex* in = nullptr;
+  fftwf_complex* out = nullptr;
+  int size = 0;
+  FftArrays() = default;
+  FftArrays(const FftArrays&) = delete;
+  FftArrays& operator=(const FftArrays&) = delete;
+  ~FftArrays() { release(); }
+  void release() {
+    if (in) fftwf_free(in);
+    if (out) fftwf_free(out);
+    in = out = nullptr;
+    size = 0;
+  }
+  void fit(int n) {
+    if (n == size) return;
+    release();
+    in = fftwf_alloc_complex(static_cast<std::size_t>(n));
+    out = fftwf_alloc_complex(static_cast<std::size_t>(n));
+    size = n;
+  }
+};
+
 }  // namespace
 
 double SpectrumLayout::timeOf(std::int64_t frame) const {
@@ -82,7 +108,8 @@ bool streamSpectrum(const Recording& recording, const DecimationPlan& plan,
   const std::int64_t pieceOut = std::max<std::int64_t>(layout.hop, PIECE_INPUT_FRAMES / factor);
   // Two pieces a thread in flight, and no more than MAX_PIECES whatever the
   // number of threads: the memory stays bounded.
-  const std::int64_t batchOut = pieceOut * std::min<std::int64_t>(2 * std::max(1U, threads), MAX_PIECES);
+  const std::int64_t batchOut =
+      pieceOut * std::min<std::int64_t>(2 * std::max(1U, threads), MAX_PIECES);
   const int channels = recording.channels();
 
   std::vector<float> window(static_cast<std::size_t>(n));
@@ -131,8 +158,10 @@ bool streamSpectrum(const Recording& recording, const DecimationPlan& plan,
       SpectrumFrame& f = frames[i];
       f.index = next + static_cast<std::int64_t>(i);
       f.time = layout.timeOf(f.index);
-      fftwf_complex* in = fftwf_alloc_complex(static_cast<std::size_t>(n));
-      fftwf_complex* out = fftwf_alloc_complex(static_cast<std::size_t>(n));
+      thread_local FftArrays arrays;
+      arrays.fit(n);
+      fftwf_complex* in = arrays.in;
+      fftwf_complex* out = arrays.out;
       const Complex* s = base.data() + (f.index * layout.hop - baseFirst);
       for (int k = 0; k < n; ++k) {
         in[k][0] = s[k].real() * window[static_cast<std::size_t>(k)];
@@ -145,8 +174,6 @@ bool streamSpectrum(const Recording& recording, const DecimationPlan& plan,
         f.power[static_cast<std::size_t>(b - layout.lo)] =
             out[k][0] * out[k][0] + out[k][1] * out[k][1];
       }
-      fftwf_free(in);
-      fftwf_free(out);
       noiseFloor(f.power, f.floor);
     });
     for (const SpectrumFrame& f : frames) take(f);
