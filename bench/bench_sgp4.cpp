@@ -1,11 +1,18 @@
 // Cost of the SGP4/SDP4 propagator: one propagation of a near-earth set,
 // of deep-space sets (lunar-solar only, and with each resonance, whose
 // integration from the epoch grows with the distance from it, unless the
-// caller keeps a cache), and one initialisation.
+// caller keeps a cache), and one initialisation. Then the near-earth sets of
+// the made-up catalogue stepped a minute at a time, scalar and in the SIMD
+// lanes on every instruction set this machine runs: ns per object and step.
 #include <benchmark/benchmark.h>
+#include <hwy/targets.h>
 
+#include <algorithm>
+#include <fstream>
 #include <string>
+#include <vector>
 
+#include "sgp4/lanes/propagator_lanes.h"
 #include "sgp4/sgp4.h"
 
 namespace {
@@ -99,6 +106,94 @@ BENCHMARK(BM_InitialiseNearEarth);
 void BM_InitialiseDeepSpace(benchmark::State& state) { initialiseSet(state, MOLNIYA); }
 BENCHMARK(BM_InitialiseDeepSpace);
 
+// The catalogue's near-earth models, each with its minutes from its epoch to
+// the start of the window (the latest epoch).
+struct Catalogue {
+  std::vector<Model> models;
+  std::vector<double> start;
+};
+
+const Catalogue& nearEarthCatalogue() {
+  static const Catalogue catalogue = [] {
+    Catalogue c;
+    std::ifstream file(KORVEL_BENCH_CATALOGUE);
+    std::string name, line1, line2;
+    while (std::getline(file, name) && std::getline(file, line1) && std::getline(file, line2)) {
+      const auto set = parseTwoLineElements(name, line1, line2);
+      if (!set) continue;
+      const Initialised init = initialise(*set);
+      if (init.status == Status::Ok && PropagatorLanes::accepts(init.model))
+        c.models.push_back(init.model);
+    }
+    double latest = 0;
+    for (const Model& m : c.models) latest = std::max(latest, m.epochDays);
+    for (const Model& m : c.models) c.start.push_back((latest - m.epochDays) * 1440.0);
+    return c;
+  }();
+  return catalogue;
+}
+
+// Every near-earth set one step further per iteration, through two days.
+void BM_CatalogueNearEarthScalar(benchmark::State& state) {
+  const Catalogue& c = nearEarthCatalogue();
+  double step = 0;
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < c.models.size(); ++i)
+      benchmark::DoNotOptimize(propagate(c.models[i], c.start[i] + step));
+    step = step < 2880.0 ? step + 1.0 : 0.0;
+  }
+  state.SetItemsProcessed(state.iterations() * std::int64_t(c.models.size()));
+  state.counters["ns_per_object_step"] = benchmark::Counter(
+      double(state.iterations()) * double(c.models.size()),
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+}
+BENCHMARK(BM_CatalogueNearEarthScalar)->Unit(benchmark::kMillisecond);
+
+// The same in lanes on `target`: the catalogue in propagators of
+// `state.range(0)` lanes each, one call per propagator and step.
+void catalogueInLanes(benchmark::State& state, std::int64_t target) {
+  hwy::SetSupportedTargetsForTest(target);
+  const Catalogue& c = nearEarthCatalogue();
+  const std::size_t width = std::size_t(state.range(0));
+  std::vector<PropagatorLanes> blocks;
+  for (std::size_t first = 0; first < c.models.size(); first += width) {
+    blocks.emplace_back(std::min(width, c.models.size() - first));
+    for (std::size_t lane = 0; lane < blocks.back().size(); ++lane)
+      blocks.back().load(lane, c.models[first + lane]);
+  }
+  std::vector<double> minutes(width);
+  std::vector<PropagationResult> results(width);
+  double step = 0;
+  for (auto _ : state) {
+    for (std::size_t b = 0; b < blocks.size(); ++b) {
+      const double* start = c.start.data() + b * width;
+      for (std::size_t lane = 0; lane < blocks[b].size(); ++lane)
+        minutes[lane] = start[lane] + step;
+      blocks[b].propagate(minutes.data(), results.data());
+      benchmark::DoNotOptimize(results.data());
+    }
+    step = step < 2880.0 ? step + 1.0 : 0.0;
+  }
+  state.SetLabel(PropagatorLanes::target());
+  hwy::SetSupportedTargetsForTest(0);
+  state.SetItemsProcessed(state.iterations() * std::int64_t(c.models.size()));
+  state.counters["ns_per_object_step"] = benchmark::Counter(
+      double(state.iterations()) * double(c.models.size()),
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  for (const std::int64_t target : hwy::SupportedAndGeneratedTargets())
+    benchmark::RegisterBenchmark(
+        (std::string("BM_CatalogueNearEarthLanes/") + hwy::TargetName(target)).c_str(),
+        catalogueInLanes, target)
+        ->Arg(64)
+        ->Arg(1024)
+        ->Unit(benchmark::kMillisecond);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

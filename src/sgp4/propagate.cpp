@@ -6,6 +6,7 @@
 #include "sgp4/angle_reduction.h"
 #include "sgp4/deep_space.h"
 #include "sgp4/long_period_terms.h"
+#include "sgp4/longest_span.h"
 #include "sgp4/sgp4.h"
 #include "sgp4/wgs72.h"
 
@@ -199,10 +200,6 @@ PropagationResult osculatingState(const MeanElements& p, double semiMajorAxis, d
   if (radius < 1.0) out.status = Status::Decayed;
   return out;
 }
-
-// Propagations beyond this distance from the epoch are refused: element
-// sets mean nothing there, and the resonance integration would take long.
-constexpr double LONGEST_SPAN = 100.0 * 365.25 * MINUTES_PER_DAY;
 
 PropagationResult propagateWith(const Model& model, double minutes, ResonanceCache* cache) {
   PropagationResult failed;

@@ -1,22 +1,99 @@
 #include "sgp4/lanes/propagator_lanes.h"
 
+#include <cmath>
+
+#include "sgp4/lanes/lane_fields.h"
+#include "sgp4/lanes/lanes_kernel.h"
+#include "sgp4/wgs72.h"
+
 namespace korvel::sgp4 {
+namespace {
+
+using lanes::Field;
+
+constexpr std::size_t BLOCK_LANES = 8;
+
+// What an idle lane holds: a near-circular orbit 700 km up, propagated to
+// its epoch, so that nothing it computes can slow or disturb the lanes
+// beside it.
+Model idleModel() {
+  Model m;
+  m.semiMajorAxis = 1.0 + 700.0 / EARTH_RADIUS_KM;
+  m.meanMotion = KE / (m.semiMajorAxis * std::sqrt(m.semiMajorAxis));
+  m.eccentricity = 1.0e-3;
+  m.cosInclination = 1.0;
+  m.threeCosSquaredMinusOne = 2.0;
+  m.sevenCosSquaredMinusOne = 6.0;
+  m.drag.simplified = true;
+  return m;
+}
+
+const Model& idle() {
+  static const Model model = idleModel();
+  return model;
+}
+
+}  // namespace
 
 PropagatorLanes::PropagatorLanes(std::size_t lanes)
-    : lanes_(lanes), models_(lanes), loaded_(lanes, false) {}
+    : lanes_(lanes),
+      stride_((lanes + BLOCK_LANES - 1) / BLOCK_LANES * BLOCK_LANES),
+      fields_(stride_ * std::size_t(Field::Count)) {
+  for (std::size_t lane = 0; lane < stride_; ++lane) unload(lane);
+}
 
 bool PropagatorLanes::accepts(const Model& model) { return !model.deepSpace; }
 
-void PropagatorLanes::load(std::size_t lane, const Model& model) {
-  models_[lane] = model;
-  loaded_[lane] = true;
+const char* PropagatorLanes::target() { return lanes::chosenTarget(); }
+
+void PropagatorLanes::load(std::size_t lane, const Model& model) { write(lane, model, true); }
+
+// An idle lane holds the idle model, at its epoch.
+void PropagatorLanes::unload(std::size_t lane) { write(lane, idle(), false); }
+
+void PropagatorLanes::write(std::size_t lane, const Model& model, bool loaded) {
+  const auto set = [&](Field f, double value) { fields_[std::size_t(f) * stride_ + lane] = value; };
+  const DragTerms& d = model.drag;
+  set(Field::Loaded, loaded ? 1.0 : 0.0);
+  set(Field::Simplified, d.simplified ? 1.0 : 0.0);
+  set(Field::MeanAnomaly, model.meanAnomaly);
+  set(Field::MeanAnomalyRate, model.meanAnomalyRate);
+  set(Field::ArgumentOfPerigee, model.argumentOfPerigee);
+  set(Field::PerigeeRate, model.perigeeRate);
+  set(Field::RightAscension, model.rightAscension);
+  set(Field::NodeRate, model.nodeRate);
+  set(Field::MeanMotion, model.meanMotion);
+  set(Field::Eccentricity, model.eccentricity);
+  set(Field::SemiMajorAxis, model.semiMajorAxis);
+  set(Field::SinInclination, model.sinInclination);
+  set(Field::CosInclination, model.cosInclination);
+  set(Field::ThreeCosSquaredMinusOne, model.threeCosSquaredMinusOne);
+  set(Field::OneMinusCosSquared, model.oneMinusCosSquared);
+  set(Field::SevenCosSquaredMinusOne, model.sevenCosSquaredMinusOne);
+  set(Field::LongPeriodAy, model.longPeriodAy);
+  set(Field::LongPeriodLongitude, model.longPeriodLongitude);
+  set(Field::C1, d.c1);
+  set(Field::BstarC4, d.bstarC4);
+  set(Field::BstarC5, d.bstarC5);
+  set(Field::D2, d.d2);
+  set(Field::D3, d.d3);
+  set(Field::D4, d.d4);
+  set(Field::LongitudeT2, d.longitudeT2);
+  set(Field::LongitudeT3, d.longitudeT3);
+  set(Field::LongitudeT4, d.longitudeT4);
+  set(Field::LongitudeT5, d.longitudeT5);
+  set(Field::NodeT2, d.nodeT2);
+  set(Field::DragPerigeeRate, d.perigeeRate);
+  set(Field::AnomalyFactor, d.anomalyFactor);
+  set(Field::Eta, d.eta);
+  set(Field::AnomalyCubeAtEpoch, d.anomalyCubeAtEpoch);
+  set(Field::SinMeanAnomalyAtEpoch, d.sinMeanAnomalyAtEpoch);
 }
 
-void PropagatorLanes::unload(std::size_t lane) { loaded_[lane] = false; }
-
 void PropagatorLanes::propagate(const double* minutes, PropagationResult* results) const {
-  for (std::size_t i = 0; i < lanes_; ++i)
-    results[i] = loaded_[i] ? sgp4::propagate(models_[i], minutes[i]) : PropagationResult{};
+  if (lanes_ == 0) return;
+  const lanes::Record record{fields_.data(), stride_, lanes_};
+  lanes::propagateRecord(record, minutes, results);
 }
 
 }  // namespace korvel::sgp4

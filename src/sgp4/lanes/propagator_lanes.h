@@ -1,10 +1,13 @@
 // Near-earth SGP4 models held lane by lane and propagated together, each
 // lane to its own time: the catalogue search advances many objects per
-// call instead of one. The states agree with `propagate` of sgp4.h to
-// 1e-12 relative; deep-space models are not taken (they stay scalar).
+// call instead of one. The lanes run in SIMD vectors of the widest
+// instruction set the processor has (chosen at run time); the states agree
+// with `propagate` of sgp4.h to 1e-12 relative and the statuses exactly.
+// Deep-space models are not taken (they stay scalar).
 #pragma once
 
 #include <cstddef>
+#include <new>
 #include <vector>
 
 #include "sgp4/sgp4.h"
@@ -17,6 +20,9 @@ class PropagatorLanes {
 
   // True for the models the lanes take: near-earth ones.
   static bool accepts(const Model& model);
+  // The instruction set the lanes run on, e.g. "AVX3" (AVX-512), "AVX2",
+  // "SSE4", "NEON", "EMU128" (no SIMD).
+  static const char* target();
 
   std::size_t size() const { return lanes_; }
   // Puts a model into a lane; `accepts(model)` must hold.
@@ -27,9 +33,24 @@ class PropagatorLanes {
   void propagate(const double* minutes, PropagationResult* results) const;
 
  private:
+  // Storage aligned to the widest vector (64 bytes).
+  template <class T>
+  struct Aligned {
+    using value_type = T;
+    Aligned() = default;
+    template <class U>
+    Aligned(const Aligned<U>&) {}
+    T* allocate(std::size_t n) {
+      return static_cast<T*>(::operator new(n * sizeof(T), std::align_val_t(64)));
+    }
+    void deallocate(T* p, std::size_t) { ::operator delete(p, std::align_val_t(64)); }
+    bool operator==(const Aligned&) const { return true; }
+  };
+  void write(std::size_t lane, const Model& model, bool loaded);
+
   std::size_t lanes_;
-  std::vector<Model> models_;
-  std::vector<bool> loaded_;
+  std::size_t stride_;  // the lanes padded to whole vectors of the widest instruction set
+  std::vector<double, Aligned<double>> fields_;  // field after field, see lane_fields.h
 };
 
 }  // namespace korvel::sgp4
