@@ -94,7 +94,9 @@ double distance(const std::array<double, 3>& a, const std::array<double, 3>& b) 
 double length(const std::array<double, 3>& a) { return std::hypot(a[0], a[1], a[2]); }
 
 // Lanes holding `models` (null: idle) propagated to `minutes`, each lane
-// checked against the scalar propagator (an idle lane: an empty result).
+// checked against the scalar propagator (an idle lane: an empty result) and
+// against itself alone in a propagator: bit for bit, whatever its
+// neighbours do (Kepler's loop going on for them, say).
 // Returns how many lanes gave each status.
 std::vector<int> expectAgreement(const PropagatorLanes& lanes,
                                  const std::vector<const LaneSet*>& models,
@@ -112,7 +114,15 @@ std::vector<int> expectAgreement(const PropagatorLanes& lanes,
                              std::to_string(int(want.status));
     ++statuses[std::size_t(want.status)];
     EXPECT_EQ(int(have.status), int(want.status)) << what;
-    if (models[lane] && !models[lane]->wellConditioned) continue;
+    if (models[lane]) {
+      PropagatorLanes alone(1);
+      alone.load(0, models[lane]->model);
+      PropagationResult single;
+      alone.propagate(&minutes[lane], &single);
+      EXPECT_EQ(have.state.position, single.state.position) << what << ", alone";
+      EXPECT_EQ(have.state.velocity, single.state.velocity) << what << ", alone";
+      if (!models[lane]->wellConditioned) continue;
+    }
     const auto& [p, v] = want.state;
     EXPECT_LE(distance(have.state.position, p), RELATIVE * length(p)) << what;
     EXPECT_LE(distance(have.state.velocity, v), RELATIVE * length(v)) << what;
