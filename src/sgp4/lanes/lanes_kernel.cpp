@@ -187,12 +187,12 @@ void PropagateVector(D d, const Record& record, std::size_t i, const double* min
   SinCosOfSum(d, sinI, cosI, inclinationChange, sinIk, cosIk);
   const V mx = hn::Mul(hn::Neg(sinNode), cosIk);
   const V my = hn::Mul(cosNode, cosIk);
-  const V toward[3] = {hn::Add(hn::Mul(mx, sinArg), hn::Mul(cosNode, cosArg)),
-                       hn::Add(hn::Mul(my, sinArg), hn::Mul(sinNode, cosArg)),
-                       hn::Mul(sinIk, sinArg)};
-  const V along[3] = {hn::Sub(hn::Mul(mx, cosArg), hn::Mul(cosNode, sinArg)),
-                      hn::Sub(hn::Mul(my, cosArg), hn::Mul(sinNode, sinArg)),
-                      hn::Mul(sinIk, cosArg)};
+  const V towardX = hn::Add(hn::Mul(mx, sinArg), hn::Mul(cosNode, cosArg));
+  const V towardY = hn::Add(hn::Mul(my, sinArg), hn::Mul(sinNode, cosArg));
+  const V towardZ = hn::Mul(sinIk, sinArg);
+  const V alongX = hn::Sub(hn::Mul(mx, cosArg), hn::Mul(cosNode, sinArg));
+  const V alongY = hn::Sub(hn::Mul(my, cosArg), hn::Mul(sinNode, sinArg));
+  const V alongZ = hn::Mul(sinIk, cosArg);
 
   // Statuses in the scalar path's order of checks; a failed or idle lane
   // gives an empty state.
@@ -203,14 +203,17 @@ void PropagateVector(D d, const Record& record, std::size_t i, const double* min
   status = hn::IfThenElse(timeBad, set(double(Status::TimeOutOfRange)), status);
   status = hn::IfThenElseZero(loaded, status);
   const auto empty = hn::Or(hn::Not(loaded), hn::Or(failed, semiLatusBad));
-  for (std::size_t k = 0; k < 3; ++k) {
-    const V position = hn::Mul(hn::Mul(radius, toward[k]), set(EARTH_RADIUS_KM));
-    const V velocity =
-        hn::Mul(hn::Add(hn::Mul(radialRate, toward[k]), hn::Mul(transverseRate, along[k])),
-                set(VELOCITY_KM_S));
+  // (No arrays of vectors: SVE's vectors have no size.)
+  const auto store = [&](std::size_t k, V toward, V along) {
+    const V position = hn::Mul(hn::Mul(radius, toward), set(EARTH_RADIUS_KM));
+    const V velocity = hn::Mul(hn::Add(hn::Mul(radialRate, toward), hn::Mul(transverseRate, along)),
+                               set(VELOCITY_KM_S));
     hn::Store(hn::IfThenZeroElse(empty, position), d, buffer[k]);
     hn::Store(hn::IfThenZeroElse(empty, velocity), d, buffer[3 + k]);
-  }
+  };
+  store(0, towardX, alongX);
+  store(1, towardY, alongY);
+  store(2, towardZ, alongZ);
   hn::Store(status, d, buffer[6]);
   for (std::size_t k = 0; k < used; ++k) {
     PropagationResult& out = results[i + k];
