@@ -5,6 +5,8 @@
 
 #include <cstddef>
 
+#include "sgp4/sgp4.h"
+
 namespace korvel::sgp4::lanes {
 
 enum class Field : std::size_t {
@@ -55,5 +57,44 @@ struct Record {
   std::size_t stride;
   std::size_t lanes;
 };
+
+// `f(field, value)` for every field but Loaded and Simplified, with the
+// model's member that fills it (const or not, as `model` is).
+template <class M, class F>
+void forEachValue(M& model, F&& f) {
+  auto& d = model.drag;
+  f(Field::MeanAnomaly, model.meanAnomaly);
+  f(Field::MeanAnomalyRate, model.meanAnomalyRate);
+  f(Field::ArgumentOfPerigee, model.argumentOfPerigee);
+  f(Field::PerigeeRate, model.perigeeRate);
+  f(Field::RightAscension, model.rightAscension);
+  f(Field::NodeRate, model.nodeRate);
+  f(Field::MeanMotion, model.meanMotion);
+  f(Field::Eccentricity, model.eccentricity);
+  f(Field::SemiMajorAxis, model.semiMajorAxis);
+  f(Field::SinInclination, model.sinInclination);
+  f(Field::CosInclination, model.cosInclination);
+  f(Field::ThreeCosSquaredMinusOne, model.threeCosSquaredMinusOne);
+  f(Field::OneMinusCosSquared, model.oneMinusCosSquared);
+  f(Field::SevenCosSquaredMinusOne, model.sevenCosSquaredMinusOne);
+  f(Field::LongPeriodAy, model.longPeriodAy);
+  f(Field::LongPeriodLongitude, model.longPeriodLongitude);
+  f(Field::C1, d.c1);
+  f(Field::BstarC4, d.bstarC4);
+  f(Field::BstarC5, d.bstarC5);
+  f(Field::D2, d.d2);
+  f(Field::D3, d.d3);
+  f(Field::D4, d.d4);
+  f(Field::LongitudeT2, d.longitudeT2);
+  f(Field::LongitudeT3, d.longitudeT3);
+  f(Field::LongitudeT4, d.longitudeT4);
+  f(Field::LongitudeT5, d.longitudeT5);
+  f(Field::NodeT2, d.nodeT2);
+  f(Field::DragPerigeeRate, d.perigeeRate);
+  f(Field::AnomalyFactor, d.anomalyFactor);
+  f(Field::Eta, d.eta);
+  f(Field::AnomalyCubeAtEpoch, d.anomalyCubeAtEpoch);
+  f(Field::SinMeanAnomalyAtEpoch, d.sinMeanAnomalyAtEpoch);
+}
 
 }  // namespace korvel::sgp4::lanes

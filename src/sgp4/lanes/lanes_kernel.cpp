@@ -225,6 +225,25 @@ void PropagateVector(D d, const Record& record, std::size_t i, const double* min
   }
 }
 
+#if HWY_TARGET == HWY_SCALAR || HWY_TARGET == HWY_EMU128
+// Without SIMD one lane at a time through the scalar path: the library's
+// sine and cosine beat Highway's on one lane, and the results are the same.
+void PropagateRecord(const Record& record, const double* minutes, PropagationResult* results) {
+  Model model;
+  for (std::size_t lane = 0; lane < record.lanes; ++lane) {
+    const auto value = [&](Field f) {
+      return record.fields[std::size_t(f) * record.stride + lane];
+    };
+    if (!(value(Field::Loaded) > 0.0)) {
+      results[lane] = PropagationResult{};
+      continue;
+    }
+    model.drag.simplified = value(Field::Simplified) != 0.0;
+    forEachValue(model, [&](Field f, double& member) { member = value(f); });
+    results[lane] = propagate(model, minutes[lane]);
+  }
+}
+#else
 void PropagateRecord(const Record& record, const double* minutes, PropagationResult* results) {
   const hn::ScalableTag<double> d;
   const std::size_t width = hn::Lanes(d);
@@ -235,6 +254,7 @@ void PropagateRecord(const Record& record, const double* minutes, PropagationRes
   const hn::CappedTag<double, 1> single;
   for (; i < record.lanes; ++i) PropagateVector(single, record, i, minutes, results);
 }
+#endif
 
 const char* TargetName() { return hwy::TargetName(HWY_TARGET); }
 

@@ -53,41 +53,9 @@ void PropagatorLanes::unload(std::size_t lane) { write(lane, idle(), false); }
 
 void PropagatorLanes::write(std::size_t lane, const Model& model, bool loaded) {
   const auto set = [&](Field f, double value) { fields_[std::size_t(f) * stride_ + lane] = value; };
-  const DragTerms& d = model.drag;
   set(Field::Loaded, loaded ? 1.0 : 0.0);
-  set(Field::Simplified, d.simplified ? 1.0 : 0.0);
-  set(Field::MeanAnomaly, model.meanAnomaly);
-  set(Field::MeanAnomalyRate, model.meanAnomalyRate);
-  set(Field::ArgumentOfPerigee, model.argumentOfPerigee);
-  set(Field::PerigeeRate, model.perigeeRate);
-  set(Field::RightAscension, model.rightAscension);
-  set(Field::NodeRate, model.nodeRate);
-  set(Field::MeanMotion, model.meanMotion);
-  set(Field::Eccentricity, model.eccentricity);
-  set(Field::SemiMajorAxis, model.semiMajorAxis);
-  set(Field::SinInclination, model.sinInclination);
-  set(Field::CosInclination, model.cosInclination);
-  set(Field::ThreeCosSquaredMinusOne, model.threeCosSquaredMinusOne);
-  set(Field::OneMinusCosSquared, model.oneMinusCosSquared);
-  set(Field::SevenCosSquaredMinusOne, model.sevenCosSquaredMinusOne);
-  set(Field::LongPeriodAy, model.longPeriodAy);
-  set(Field::LongPeriodLongitude, model.longPeriodLongitude);
-  set(Field::C1, d.c1);
-  set(Field::BstarC4, d.bstarC4);
-  set(Field::BstarC5, d.bstarC5);
-  set(Field::D2, d.d2);
-  set(Field::D3, d.d3);
-  set(Field::D4, d.d4);
-  set(Field::LongitudeT2, d.longitudeT2);
-  set(Field::LongitudeT3, d.longitudeT3);
-  set(Field::LongitudeT4, d.longitudeT4);
-  set(Field::LongitudeT5, d.longitudeT5);
-  set(Field::NodeT2, d.nodeT2);
-  set(Field::DragPerigeeRate, d.perigeeRate);
-  set(Field::AnomalyFactor, d.anomalyFactor);
-  set(Field::Eta, d.eta);
-  set(Field::AnomalyCubeAtEpoch, d.anomalyCubeAtEpoch);
-  set(Field::SinMeanAnomalyAtEpoch, d.sinMeanAnomalyAtEpoch);
+  set(Field::Simplified, model.drag.simplified ? 1.0 : 0.0);
+  lanes::forEachValue(model, set);
 }
 
 void PropagatorLanes::propagate(const double* minutes, PropagationResult* results) const {
