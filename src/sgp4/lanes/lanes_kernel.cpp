@@ -181,8 +181,12 @@ void PropagateVector(D d, const Record& record, std::size_t i, const double* min
       hn::Div(hn::Mul(nk1, hn::Add(hn::Mul(oneMinus, cos2u), hn::Mul(set(1.5), three))), set(KE)));
 
   // Unit vectors toward the object and along its motion; the state.
-  const V sinArg = hn::Sin(d, argument), cosArg = hn::Cos(d, argument);
-  const V sinNode = hn::Sin(d, periodicNode), cosNode = hn::Cos(d, periodicNode);
+  // The angles are reduced again: near a parabola, the short-period terms
+  // can grow without bound.
+  const V reducedArgument = ExactlyReduced(d, argument);
+  const V reducedNode = ExactlyReduced(d, periodicNode);
+  const V sinArg = hn::Sin(d, reducedArgument), cosArg = hn::Cos(d, reducedArgument);
+  const V sinNode = hn::Sin(d, reducedNode), cosNode = hn::Cos(d, reducedNode);
   V sinIk, cosIk;
   SinCosOfSum(d, sinI, cosI, inclinationChange, sinIk, cosIk);
   const V mx = hn::Mul(hn::Neg(sinNode), cosIk);

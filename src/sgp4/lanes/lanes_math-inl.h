@@ -71,8 +71,9 @@ HWY_INLINE void SinCosOfSum(D d, V sinA, V cosA, V change, V& sinSum, V& cosSum)
                                                 hn::Sub(one, hn::Div(d2, hn::Set(d, 30.0)))))));
   const auto small = hn::Lt(hn::Abs(change), hn::Set(d, 0.01));
   if (!hn::AllTrue(d, small)) {
-    sinD = hn::IfThenElse(small, sinD, hn::Sin(d, change));
-    cosD = hn::IfThenElse(small, cosD, hn::Cos(d, change));
+    const V reduced = ExactlyReduced(d, change);
+    sinD = hn::IfThenElse(small, sinD, hn::Sin(d, reduced));
+    cosD = hn::IfThenElse(small, cosD, hn::Cos(d, reduced));
   }
   sinSum = hn::Add(hn::Mul(sinA, cosD), hn::Mul(cosA, sinD));
   cosSum = hn::Sub(hn::Mul(cosA, cosD), hn::Mul(sinA, sinD));
