@@ -189,6 +189,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(
         (std::string("BM_CatalogueNearEarthLanes/") + hwy::TargetName(target)).c_str(),
         catalogueInLanes, target)
+        ->Arg(8)
         ->Arg(64)
         ->Arg(1024)
         ->Unit(benchmark::kMillisecond);

@@ -1,5 +1,6 @@
 #include "sgp4/lanes/propagator_lanes.h"
 
+#include <cassert>
 #include <cmath>
 
 #include "sgp4/lanes/lane_fields.h"
@@ -39,17 +40,23 @@ PropagatorLanes::PropagatorLanes(std::size_t lanes)
     : lanes_(lanes),
       stride_((lanes + BLOCK_LANES - 1) / BLOCK_LANES * BLOCK_LANES),
       fields_(stride_ * std::size_t(Field::Count)) {
-  for (std::size_t lane = 0; lane < stride_; ++lane) unload(lane);
+  for (std::size_t lane = 0; lane < stride_; ++lane) write(lane, idle(), false);
 }
 
 bool PropagatorLanes::accepts(const Model& model) { return !model.deepSpace; }
 
 const char* PropagatorLanes::target() { return lanes::chosenTarget(); }
 
-void PropagatorLanes::load(std::size_t lane, const Model& model) { write(lane, model, true); }
+void PropagatorLanes::load(std::size_t lane, const Model& model) {
+  assert(lane < lanes_ && accepts(model));
+  write(lane, model, true);
+}
 
 // An idle lane holds the idle model, at its epoch.
-void PropagatorLanes::unload(std::size_t lane) { write(lane, idle(), false); }
+void PropagatorLanes::unload(std::size_t lane) {
+  assert(lane < lanes_);
+  write(lane, idle(), false);
+}
 
 void PropagatorLanes::write(std::size_t lane, const Model& model, bool loaded) {
   const auto set = [&](Field f, double value) { fields_[std::size_t(f) * stride_ + lane] = value; };

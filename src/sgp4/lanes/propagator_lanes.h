@@ -4,6 +4,10 @@
 // instruction set the processor has (chosen at run time); the states agree
 // with `propagate` of sgp4.h to 1e-12 relative and the statuses exactly.
 // Deep-space models are not taken (they stay scalar).
+//
+// Any number of lanes; from 8 on (a whole AVX-512 vector) a call costs
+// about the same per lane.
+// `propagate` changes nothing: one propagator may serve several threads.
 #pragma once
 
 #include <cstddef>
