@@ -67,9 +67,9 @@ const std::vector<LaneSet>& verificationRuns() {
 }
 
 // The space station's set made eccentric, with a negative drag term that
-// makes its eccentricity grow: about 113 days on, near 0.99, the
-// semi-latus rectum turns negative now and then, and 2 days later the mean
-// eccentricity reaches 1.
+// makes its eccentricity grow: about 113 days on the semi-latus rectum
+// turns negative now and then, and 2 days later the mean eccentricity
+// reaches 1.
 LaneSet growingEccentricity() {
   auto set = parseTwoLineElements("", ISS_1, ISS_2);
   set->eccentricity = 0.5;
