@@ -1,9 +1,11 @@
 // Near-earth SGP4 on whole vectors of lanes: the same operations in the same
 // order as propagate.cpp (secular gravity and drag, the drag checks, the
 // reduced angles, Kepler's equation, the short-period terms), each branch of
-// the scalar path taken by masks lane by lane. Compiled once per instruction
-// set (foreach_target re-includes this file); the best one the processor
-// supports is chosen at run time.
+// the scalar path taken by masks lane by lane; only the arguments of sines
+// that may be large are reduced first (Highway's hold to 39,000 rad).
+// Compiled once per instruction set (foreach_target re-includes this file);
+// the best one the processor supports is chosen at run time. Without SIMD
+// the lanes take the scalar path itself.
 #include "sgp4/lanes/lanes_kernel.h"
 
 #include <algorithm>
