@@ -4,6 +4,7 @@
 
 #include "geo/calendar.h"
 #include "sgp4/sgp4.h"
+#include "sgp4/wgs72.h"
 
 namespace korvel::passes {
 
@@ -35,8 +36,13 @@ Vector3 earthFixedPosition(const Vector3& inertialPosition, double unixSeconds,
 
 EarthFixedState earthFixedState(const Vector3& inertialPosition, const Vector3& inertialVelocity,
                                 double unixSeconds, const EarthOrientation& earth) {
-  const double theta = sgp4::greenwichSiderealAngle(julianDateUt1Of(unixSeconds, earth));
-  const double c = std::cos(theta), s = std::sin(theta);
+  return earthFixedStateAt(inertialPosition, inertialVelocity,
+                           sgp4::greenwichSiderealAngle(julianDateUt1Of(unixSeconds, earth)));
+}
+
+EarthFixedState earthFixedStateAt(const Vector3& inertialPosition, const Vector3& inertialVelocity,
+                                  double siderealAngle) {
+  const double c = std::cos(siderealAngle), s = std::sin(siderealAngle);
   EarthFixedState state;
   state.position = turned(inertialPosition, c, s);
   // Seen from the turning Earth the velocity loses omega x r.
@@ -44,6 +50,38 @@ EarthFixedState earthFixedState(const Vector3& inertialPosition, const Vector3& 
   state.velocity = {v[0] + EARTH_ROTATION_RATE * state.position[1],
                     v[1] - EARTH_ROTATION_RATE * state.position[0], v[2]};
   return state;
+}
+
+double SiderealClock::angle(double unixSeconds) {
+  const Day& day = dayOf(unixSeconds);
+  return day.angle + day.rate * (unixSeconds - day.start);
+}
+
+const SiderealClock::Day& SiderealClock::dayOf(double unixSeconds) {
+  const double number = std::floor(unixSeconds / SECONDS_PER_DAY);
+  if (!days_.empty() && static_cast<double>(days_[last_].number) == number) return days_[last_];
+  for (std::size_t i = 0; i < days_.size(); ++i)
+    if (static_cast<double>(days_[i].number) == number) return days_[last_ = i];
+  Day day;
+  day.number = static_cast<std::int64_t>(number);
+  day.start = number * SECONDS_PER_DAY;
+  day.angle = sgp4::greenwichSiderealAngle(julianDateUt1Of(day.start, earth_));
+  // UT1 gains on UTC at the table's slope for the day (the half day's
+  // change, exact for a line); the angle turns at the polynomial's rate at
+  // mid-day, whose own change within a day is far below a nanoradian.
+  const double half = 0.5 * SECONDS_PER_DAY;
+  const double ut1Rate =
+      1 + (ut1MinusUtc(earth_, day.start + half) - ut1MinusUtc(earth_, day.start)) / half;
+  const double centuries = (julianDateUt1Of(day.start + half, earth_) - 2451545.0) / 36525.0;
+  // d(seconds of sidereal time)/d(centuries), 240 seconds to the degree.
+  const double secondsRate = -3 * 6.2e-6 * centuries * centuries + 2 * 0.093104 * centuries +
+                             (876600.0 * 3600.0 + 8640184.812866);
+  const double radiansPerUt1Second =
+      secondsRate * (sgp4::PI / 43200.0) / (36525.0 * SECONDS_PER_DAY);
+  day.rate = radiansPerUt1Second * ut1Rate;
+  days_.push_back(day);
+  last_ = days_.size() - 1;
+  return days_[last_];
 }
 
 }  // namespace korvel::passes

@@ -4,6 +4,9 @@
 // Polar motion is left out: about 10 m at the Earth's surface.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "geo/earth_orientation.h"
 #include "geo/geodesy.h"
 #include "geo/vector3.h"
@@ -21,5 +24,31 @@ Vector3 earthFixedPosition(const Vector3& inertialPosition, double unixSeconds,
 // Position and velocity (km/s, relative to the turning Earth).
 EarthFixedState earthFixedState(const Vector3& inertialPosition, const Vector3& inertialVelocity,
                                 double unixSeconds, const EarthOrientation& earth);
+// The same with the sidereal angle (radians) given.
+EarthFixedState earthFixedStateAt(const Vector3& inertialPosition, const Vector3& inertialVelocity,
+                                  double siderealAngle);
+
+// The sidereal angle of many moments: within a UTC day UT1-UTC is linear,
+// so the angle is advanced from the one at the day's start at the day's
+// rate, a multiply-add instead of the polynomial and the table per moment.
+// Agrees with the angle of each moment to the rounding of its Julian date.
+// Keeps the days it has seen: one per thread.
+class SiderealClock {
+ public:
+  explicit SiderealClock(const EarthOrientation& earth) : earth_(earth) {}
+  double angle(double unixSeconds);
+
+ private:
+  struct Day {
+    std::int64_t number = 0;
+    double start = 0;  // UTC seconds from 1970
+    double angle = 0;  // radians, at the start
+    double rate = 0;   // radians per UTC second
+  };
+  const Day& dayOf(double unixSeconds);
+  const EarthOrientation& earth_;
+  std::vector<Day> days_;
+  std::size_t last_ = 0;
+};
 
 }  // namespace korvel::passes
