@@ -18,8 +18,10 @@
 #include "passes/inputs/object_selection.h"
 #include "passes/objects/transmitter.h"
 #include "passes/passes_run.h"
+#include "passes/search/lane_search.h"
 #include "passes/search/object_search.h"
 #include "passes/search/parallel_for.h"
+#include "passes/search/parallel_search.h"
 #include "sgp4/two_line_elements.h"
 
 namespace korvel::passes {
@@ -224,7 +226,8 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
 // seen).
 void BM_CatalogueAgainstBaseline(benchmark::State& state) {
   const std::vector<TrackedObject> objects = catalogueObjects();
-  const SearchSetup setup = makeSearchSetup(fenceTransmitter(), {39, -76.5, 0}, 0);
+  SearchSetup setup = makeSearchSetup(fenceTransmitter(), {39, -76.5, 0}, 0);
+  setup.propagator = propagatorFromEnvironment().path;
   const unsigned threads = std::max(1U, std::thread::hardware_concurrency());
   const double end = CATALOGUE_START + 86400;
   double searchSeconds = 0, baselineSeconds = 0;
@@ -233,13 +236,14 @@ void BM_CatalogueAgainstBaseline(benchmark::State& state) {
   for (auto _ : state) {
     propagations = planeCrossings = rows = baselineCrossings = baselineRows = 0;
     auto begun = std::chrono::steady_clock::now();
-    parallelFor(objects.size(), threads, [&](std::size_t i) {
-      const ObjectSearch s = searchObject(objects[i], i, setup, CATALOGUE_START, end);
-      propagations += s.propagations;
-      planeCrossings += s.planeCrossings;
-      rows += s.crossings.size();
-    });
+    SearchState searchState = searchStateFor(objects.size(), CATALOGUE_START);
+    SearchProgress progress;
+    const SearchResult found = searchObjects(objects, searchState, setup, CATALOGUE_START, end, end,
+                                             threads, progress, {});
     searchSeconds += secondsSince(begun);
+    propagations = progress.propagations.load();
+    planeCrossings = progress.planeCrossings.load();
+    rows = found.crossings.size();
     begun = std::chrono::steady_clock::now();
     parallelFor(objects.size(), threads, [&](std::size_t i) {
       const BaselineCount c = baselineSearch(objects[i], setup, CATALOGUE_START, end);

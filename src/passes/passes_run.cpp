@@ -23,6 +23,7 @@
 #include "passes/picture/picture_files.h"
 #include "passes/picture/plot_curves.h"
 #include "passes/picture/plot_layout.h"
+#include "passes/search/lane_search.h"
 #include "passes/search/parallel_for.h"
 #include "passes/search/parallel_search.h"
 #include "text/decimal_text.h"
@@ -120,6 +121,8 @@ Result<std::string> plotTargetOf(const std::string& plotFile) {
 }  // namespace
 
 Status runPasses(const PassesRequest& request, std::FILE* out, const NoteSink& note, int errFd) {
+  const PropagatorChoice propagator = propagatorFromEnvironment();
+  if (!propagator.error.empty()) return Failure{propagator.error};
   // Every file of the picture may be written, before any work.
   if (!request.plotFile.empty() && request.plotFile != "-") {
     PlotFrame frame;
@@ -161,6 +164,7 @@ Status runPasses(const PassesRequest& request, std::FILE* out, const NoteSink& n
   SearchSetup setup =
       makeSearchSetup(request.transmitter, request.observer, request.minimumElevation);
   setup.earth = *earth;
+  setup.propagator = propagator.path;
   if (!request.satcatFile.empty()) {
     const SatelliteSizes sizes = readSatelliteCatalogue(request.satcatFile);
     if (!sizes.error.empty()) return Failure{sizes.error};

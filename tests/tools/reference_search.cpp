@@ -28,6 +28,7 @@
 #include "passes/inputs/element_sources.h"
 #include "passes/inputs/object_selection.h"
 #include "passes/objects/transmitter.h"
+#include "passes/search/lane_search.h"
 #include "passes/search/object_search.h"
 #include "passes/search/parallel_for.h"
 #include "passes/search/parallel_search.h"
@@ -147,8 +148,15 @@ int main(int argc, char** argv) {
   }
   const std::vector<TrackedObject> objects =
       selectObjects(read->records, {}, std::nullopt, start).objects;
-  const SearchSetup setup = makeSearchSetup(plane ? fenceTransmitter() : gravesTransmitter(),
-                                            {std::atof(argv[5]), std::atof(argv[6]), 0}, 0);
+  SearchSetup setup = makeSearchSetup(plane ? fenceTransmitter() : gravesTransmitter(),
+                                      {std::atof(argv[5]), std::atof(argv[6]), 0}, 0);
+  // The path of the search checked, as a run takes it.
+  const PropagatorChoice propagator = propagatorFromEnvironment();
+  if (!propagator.error.empty()) {
+    std::fprintf(stderr, "%s\n", propagator.error.c_str());
+    return 1;
+  }
+  setup.propagator = propagator.path;
   const SectorScene scene{setup.transmitterFrame, setup.transmitter.sector, setup.observerFrame,
                           setup.minimumElevation};
 

@@ -5,6 +5,7 @@
 
 #include "passes/inputs/element_sources.h"
 #include "passes/inputs/object_selection.h"
+#include "passes/search/lane_search.h"
 #include "passes/search/parallel_for.h"
 #include "passes/search/parallel_search.h"
 
@@ -30,6 +31,8 @@ double PredictedWindow::dopplerAt(double t) const {
 
 passes::Result<std::vector<PredictedWindow>> predictWindows(const PredictionRequest& request,
                                                             const passes::NoteSink& note) {
+  const passes::PropagatorChoice propagator = passes::propagatorFromEnvironment();
+  if (!propagator.error.empty()) return passes::Failure{propagator.error};
   std::vector<std::string> names = request.elementFiles;
   if (names.empty()) {
     const passes::Result<std::vector<std::string>> found = passes::defaultElementFiles(".");
@@ -44,8 +47,9 @@ passes::Result<std::vector<PredictedWindow>> predictWindows(const PredictionRequ
   for (const std::string& n : selection.notes) note(n);
   std::vector<PredictedWindow> windows;
   const auto& objects = selection.objects;
-  const passes::SearchSetup setup =
+  passes::SearchSetup setup =
       passes::makeSearchSetup(request.transmitter, request.observer, request.minimumElevation);
+  setup.propagator = propagator.path;
   passes::SearchState state = passes::searchStateFor(objects.size(), request.start);
   passes::SearchProgress progress;
   const passes::SearchResult result =

@@ -9,6 +9,7 @@
 #include "passes/inputs/element_sources.h"
 #include "passes/inputs/object_selection.h"
 #include "passes/output/output_formats.h"
+#include "passes/search/lane_search.h"
 #include "passes/search/parallel_search.h"
 
 namespace korvel::passes {
@@ -50,6 +51,8 @@ std::optional<Match> echoAt(const TrackedObject& object, std::size_t index,
 }  // namespace
 
 Status runFlag(const FlagRequest& r, std::FILE* out, const NoteSink& note) {
+  const PropagatorChoice propagator = propagatorFromEnvironment();
+  if (!propagator.error.empty()) return Failure{propagator.error};
   const EventLog log = readEventLog(r.eventsFile, r.columns);
   if (!log.error.empty()) return Failure{log.error};
   double first = std::numeric_limits<double>::infinity(), last = -first;
@@ -74,7 +77,8 @@ Status runFlag(const FlagRequest& r, std::FILE* out, const NoteSink& note) {
   }
   if (p.moon) objects.push_back(moonObject());
 
-  const SearchSetup setup = makeSearchSetup(p.transmitter, p.observer, p.minimumElevation);
+  SearchSetup setup = makeSearchSetup(p.transmitter, p.observer, p.minimumElevation);
+  setup.propagator = propagator.path;
   SearchResult result;
   if (first <= last && !objects.empty()) {
     SearchState state = searchStateFor(objects.size(), first - MARGIN);

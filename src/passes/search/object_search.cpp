@@ -20,39 +20,6 @@ constexpr double PIECE_TURN = 0.5;        // degrees
 constexpr double MIN_AZIMUTH_STEP = 0.5;  // seconds
 constexpr double MAX_AZIMUTH_STEP = 600;  // seconds
 
-// `stateAt` finds the events, `reported` gives the states printed of them.
-void searchPlane(const StateFunction& stateAt, const StateFunction& reported,
-                 const TrackedObject& object, std::size_t index, const SearchSetup& setup,
-                 double start, double end, ObjectSearch& search) {
-  const SightCone sight = sightConeOf(setup.observerFrame, setup.minimumElevation);
-  const PlaneSearch plane = findPlaneCrossings(stateAt, setup.transmitterFrame,
-                                               setup.transmitter.plane, start, end, &sight);
-  search.end = plane.end;
-  search.endTime = plane.endTime;
-  search.searchedTo = plane.end == ObjectSearchEnd::WindowEnd ? end : plane.endTime;
-  search.planeCrossings = plane.planeCrossings;
-  const bool ownRate = positionsRateDiffers(object);
-  for (const PlaneCrossing& c : plane.crossings) {
-    // The crossing's position is the printed one: only its velocity may
-    // need the positions' rate, and only where the observer sees it.
-    if (!(lookFrom(setup.observerFrame, c.state).elevation > setup.minimumElevation)) continue;
-    const ObjectState s = ownRate ? reported(c.time) : ObjectState{StateStatus::Ok, c.state};
-    if (s.status != StateStatus::Ok) continue;
-    const Look observer = lookFrom(setup.observerFrame, s.state);
-    PassCrossing p;
-    p.time = c.time;
-    p.object = index;
-    p.beam = c.beam;
-    p.fromTransmitter = c.fromTransmitter;
-    p.fromTransmitter.rangeRate = lookFrom(setup.transmitterFrame, s.state).rangeRate;
-    p.fromObserver = observer;
-    p.signalDb = signalEstimate(setup, object, c.fromTransmitter.range, observer.range);
-    p.dopplerHz = std::lround(bistaticDoppler(setup.transmitter.frequencyHz,
-                                              p.fromTransmitter.rangeRate, observer.rangeRate));
-    search.crossings.push_back(p);
-  }
-}
-
 // The seconds of a window in which the beam lights the object: its
 // azimuth from the transmitter and the azimuth's rate sampled about every
 // few degrees it turns, between the samples a cubic through both (so the
@@ -137,21 +104,6 @@ void searchSector(const StateFunction& stateAt, const StateFunction& reported,
   }
 }
 
-// False when the object can never stand above the observer's cut, or the
-// transmitter's lowest elevation, from `start` to `end`.
-bool mayEverBeSeen(const TrackedObject& object, const SearchSetup& setup, double start,
-                   double end) {
-  const double days =
-      std::max(std::fabs(start - object.epoch), std::fabs(end - object.epoch)) / SECONDS_PER_DAY;
-  const OrbitReach reach = orbitReachOf(object, days);
-  const Transmitter& t = setup.transmitter;
-  const double lowest =
-      t.kind == GeometryKind::Plane ? t.plane.minimumElevation : t.sector.elevationFrom;
-  return everInSight(sightConeOf(setup.observerFrame, setup.minimumElevation), reach.inclination,
-                     reach.apogee) &&
-         everInSight(sightConeOf(setup.transmitterFrame, lowest), reach.inclination, reach.apogee);
-}
-
 }  // namespace
 
 SearchSetup makeSearchSetup(const Transmitter& transmitter, const GeodeticSite& observer,
@@ -199,6 +151,48 @@ BeamMoment beamMoment(const SearchSetup& setup, const EarthFixedState& state) {
   return m;
 }
 
+bool mayEverBeSeen(const TrackedObject& object, const SearchSetup& setup, double start,
+                   double end) {
+  const double days =
+      std::max(std::fabs(start - object.epoch), std::fabs(end - object.epoch)) / SECONDS_PER_DAY;
+  const OrbitReach reach = orbitReachOf(object, days);
+  const Transmitter& t = setup.transmitter;
+  const double lowest =
+      t.kind == GeometryKind::Plane ? t.plane.minimumElevation : t.sector.elevationFrom;
+  return everInSight(sightConeOf(setup.observerFrame, setup.minimumElevation), reach.inclination,
+                     reach.apogee) &&
+         everInSight(sightConeOf(setup.transmitterFrame, lowest), reach.inclination, reach.apogee);
+}
+
+void completePlaneSearch(const PlaneSearch& plane, const StateFunction& reported,
+                         const TrackedObject& object, std::size_t index, const SearchSetup& setup,
+                         double end, ObjectSearch& search) {
+  search.end = plane.end;
+  search.endTime = plane.endTime;
+  search.searchedTo = plane.end == ObjectSearchEnd::WindowEnd ? end : plane.endTime;
+  search.planeCrossings = plane.planeCrossings;
+  const bool ownRate = positionsRateDiffers(object);
+  for (const PlaneCrossing& c : plane.crossings) {
+    // The crossing's position is the printed one: only its velocity may
+    // need the positions' rate, and only where the observer sees it.
+    if (!(lookFrom(setup.observerFrame, c.state).elevation > setup.minimumElevation)) continue;
+    const ObjectState s = ownRate ? reported(c.time) : ObjectState{StateStatus::Ok, c.state};
+    if (s.status != StateStatus::Ok) continue;
+    const Look observer = lookFrom(setup.observerFrame, s.state);
+    PassCrossing p;
+    p.time = c.time;
+    p.object = index;
+    p.beam = c.beam;
+    p.fromTransmitter = c.fromTransmitter;
+    p.fromTransmitter.rangeRate = lookFrom(setup.transmitterFrame, s.state).rangeRate;
+    p.fromObserver = observer;
+    p.signalDb = signalEstimate(setup, object, c.fromTransmitter.range, observer.range);
+    p.dopplerHz = std::lround(bistaticDoppler(setup.transmitter.frequencyHz,
+                                              p.fromTransmitter.rangeRate, observer.rangeRate));
+    search.crossings.push_back(p);
+  }
+}
+
 ObjectSearch searchObject(const TrackedObject& object, std::size_t index, const SearchSetup& setup,
                           double start, double end, double limit) {
   PropagationScratch scratch;
@@ -222,7 +216,10 @@ ObjectSearch searchObject(const TrackedObject& object, std::size_t index, const 
     }
   }
   if (setup.transmitter.kind == GeometryKind::Plane) {
-    searchPlane(stateAt, reported, object, index, setup, start, end, search);
+    const SightCone sight = sightConeOf(setup.observerFrame, setup.minimumElevation);
+    completePlaneSearch(findPlaneCrossings(stateAt, setup.transmitterFrame, setup.transmitter.plane,
+                                           start, end, &sight),
+                        reported, object, index, setup, end, search);
   } else {
     searchSector(stateAt, reported, object, index, setup, start, end, limit, search);
   }

@@ -35,6 +35,8 @@ struct SearchSetup {
   double defaultCrossSection = DEFAULT_CROSS_SECTION;  // m^2
   // How the Earth turns: UT1-UTC and the leap seconds.
   std::shared_ptr<const EarthOrientation> earth = builtInEarthOrientation();
+  // How a plane's near-earth objects are propagated by searchObjects.
+  PropagatorPath propagator = PropagatorPath::Batch;
 };
 
 SearchSetup makeSearchSetup(const Transmitter& transmitter, const GeodeticSite& observer,
@@ -78,6 +80,17 @@ ObjectSearch searchObject(const TrackedObject& object, std::size_t index, const 
                           double start, double end, double limit);
 ObjectSearch searchObject(const TrackedObject& object, std::size_t index, const SearchSetup& setup,
                           double start, double end);
+
+// False when the object can never stand above the observer's cut, or the
+// transmitter's lowest elevation, from `start` to `end`: one state at the
+// end of the window then tells whether its model holds.
+bool mayEverBeSeen(const TrackedObject& object, const SearchSetup& setup, double start, double end);
+// The search of a plane's crossings completed with the observer's look,
+// the signal and the Doppler shift; `reported` gives the states printed
+// where they differ from the search's (see Velocity).
+void completePlaneSearch(const PlaneSearch& plane, const StateFunction& reported,
+                         const TrackedObject& object, std::size_t index, const SearchSetup& setup,
+                         double end, ObjectSearch& search);
 
 // The bistatic shift (Hz) of a carrier reflected by an object whose ranges
 // from the transmitter and from the receiver change at these rates (km/s).

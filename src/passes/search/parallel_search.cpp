@@ -1,9 +1,12 @@
 #include "passes/search/parallel_search.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <optional>
 #include <utility>
 
+#include "passes/search/lane_search.h"
 #include "passes/search/parallel_for.h"
 
 namespace korvel::passes {
@@ -103,19 +106,51 @@ SearchResult searchObjects(const std::vector<TrackedObject>& objects, SearchStat
                            unsigned threads, SearchProgress& progress,
                            const std::function<void()>& wait) {
   std::vector<ObjectSearch> results(objects.size());
-  parallelFor(
-      objects.size(), threads,
-      [&](std::size_t i) {
-        // A window followed past the end of the last part has been searched.
-        const double from = std::max(start, state.searchedTo[i]);
-        if (!state.ended[i] && from <= end) {
-          results[i] = searchObject(objects[i], i, setup, from, end, limit);
-          state.searchedTo[i] = results[i].searchedTo;
-          progress.crossingsFound += results[i].crossings.size() + results[i].windows.size();
+  const auto finish = [&](std::size_t i, ObjectSearch&& search) {
+    results[i] = std::move(search);
+    const ObjectSearch& r = results[i];
+    state.searchedTo[i] = r.searchedTo;
+    progress.crossingsFound += r.crossings.size() + r.windows.size();
+    progress.propagations += r.propagations;
+    progress.planeCrossings += r.planeCrossings;
+    ++progress.objectsDone;
+  };
+  // A window followed past the end of the last part has been searched.
+  const auto from = [&](std::size_t i) { return std::max(start, state.searchedTo[i]); };
+  const auto searched = [&](std::size_t i) { return !state.ended[i] && from(i) <= end; };
+  const bool lanes =
+      setup.propagator == PropagatorPath::Batch && setup.transmitter.kind == GeometryKind::Plane;
+  if (!lanes) {
+    parallelFor(
+        objects.size(), threads,
+        [&](std::size_t i) {
+          if (searched(i))
+            return finish(i, searchObject(objects[i], i, setup, from(i), end, limit));
+          ++progress.objectsDone;
+        },
+        wait);
+  } else {
+    // Each thread takes the objects in turn: those of the lanes into its
+    // lanes, any other searched alone at once.
+    std::atomic<std::size_t> next{0};
+    const auto take = [&]() -> std::optional<LaneTask> {
+      for (std::size_t i = next++; i < objects.size(); i = next++) {
+        if (!searched(i)) {
+          ++progress.objectsDone;
+        } else if (searchedInLanes(objects[i], setup)) {
+          return LaneTask{i, &objects[i], from(i), end, limit};
+        } else {
+          finish(i, searchObject(objects[i], i, setup, from(i), end, limit));
         }
-        ++progress.objectsDone;
-      },
-      wait);
+      }
+      return std::nullopt;
+    };
+    const auto workers = static_cast<unsigned>(
+        std::clamp<std::size_t>(threads, 1, std::max<std::size_t>(objects.size(), 1)));
+    parallelFor(
+        workers, workers,
+        [&](std::size_t) { LaneSearch(setup, LANES_PER_THREAD).run(take, finish); }, wait);
+  }
 
   SearchResult merged;
   for (std::size_t i = 0; i < results.size(); ++i) {

@@ -1,6 +1,7 @@
 // The search of many objects over one window, spread over threads. Each
-// object is searched alone (the models are pure), so the merged result is
-// the same for any number of threads.
+// object's search depends on that object alone (the models are pure, the
+// lanes of the batch path independent), so the merged result is the same
+// for any number of threads.
 #pragma once
 
 #include <atomic>
@@ -17,6 +18,8 @@ namespace korvel::passes {
 struct SearchProgress {
   std::atomic<std::size_t> objectsDone{0};
   std::atomic<std::size_t> crossingsFound{0};
+  std::atomic<std::size_t> propagations{0};    // calls of the model, one per lane and moment
+  std::atomic<std::size_t> planeCrossings{0};  // a plane's, whatever the elevation
 };
 
 // An object whose model gave up: its search ends for good.

@@ -15,6 +15,10 @@ enum class ObjectSearchEnd {
   Failed,     // the model can give no state
 };
 
+// How the catalogue search propagates: near-earth SGP4 objects many per
+// call in lanes, or every object alone.
+enum class PropagatorPath { Batch, Scalar };
+
 using StateFunction = std::function<ObjectState(double unixSeconds)>;
 
 }  // namespace korvel::passes

@@ -1,0 +1,116 @@
+#include "passes/search/lane_search.h"
+
+#include <cstdlib>
+#include <utility>
+
+#include "text/printable_text.h"
+
+namespace korvel::passes {
+
+PropagatorChoice propagatorFromEnvironment() {
+  const char* value = std::getenv("KORVEL_PROPAGATOR");
+  const std::string name = value ? value : "";
+  if (name.empty() || name == "batch") return {PropagatorPath::Batch, {}};
+  if (name == "scalar") return {PropagatorPath::Scalar, {}};
+  return {PropagatorPath::Batch, "the environment variable KORVEL_PROPAGATOR " +
+                                     inQuotes(name, 40) + " is not a propagator: batch or scalar"};
+}
+
+bool searchedInLanes(const TrackedObject& object, const SearchSetup& setup) {
+  return setup.propagator == PropagatorPath::Batch &&
+         setup.transmitter.kind == GeometryKind::Plane && object.model == ModelKind::Sgp4 &&
+         sgp4::PropagatorLanes::accepts(object.sgp4Model);
+}
+
+LaneSearch::LaneSearch(const SearchSetup& setup, std::size_t lanes)
+    : setup_(setup),
+      observerSight_(sightConeOf(setup.observerFrame, setup.minimumElevation)),
+      clock_(*setup.earth),
+      propagator_(lanes),
+      lanes_(lanes),
+      minutes_(lanes, 0),
+      results_(lanes) {
+  for (Lane& lane : lanes_) {
+    lane.at = [this, &lane](double t) {
+      ++lane.propagations;
+      const TrackedObject& object = *lane.task.object;
+      return stateOf(sgp4::propagate(object.sgp4Model, (t - object.epoch) / 60), t);
+    };
+  }
+}
+
+ObjectState LaneSearch::stateOf(const sgp4::PropagationResult& result, double t) {
+  if (result.status == sgp4::Status::Decayed) return {StateStatus::Decayed, {}};
+  if (result.status != sgp4::Status::Ok) return {StateStatus::Failed, {}};
+  return {StateStatus::Ok,
+          earthFixedStateAt(result.state.position, result.state.velocity, clock_.angle(t))};
+}
+
+void LaneSearch::load(std::size_t index, const LaneTask& task) {
+  Lane& lane = lanes_[index];
+  lane.task = task;
+  lane.busy = true;
+  lane.propagations = 0;
+  lane.probing = !mayEverBeSeen(*task.object, setup_, task.start, task.limit);
+  lane.walker.reset();
+  if (!lane.probing)
+    lane.walker.emplace(setup_.transmitterFrame, setup_.transmitter.plane, task.start, task.end,
+                        &observerSight_, lane.at);
+  propagator_.load(index, task.object->sgp4Model);
+}
+
+bool LaneSearch::feed(Lane& lane, const ObjectState& state,
+                      const std::function<void(std::size_t, ObjectSearch&&)>& done) {
+  ObjectSearch search;
+  if (lane.probing) {
+    lane.probing = false;
+    if (state.status != StateStatus::Ok) {
+      // The model may give up within the window: search it whole.
+      lane.walker.emplace(setup_.transmitterFrame, setup_.transmitter.plane, lane.task.start,
+                          lane.task.end, &observerSight_, lane.at);
+      return false;
+    }
+    search.searchedTo = lane.task.end;
+  } else {
+    lane.walker->take(state);
+    if (!lane.walker->done()) return false;
+    completePlaneSearch(lane.walker->search(), lane.at, *lane.task.object, lane.task.index, setup_,
+                        lane.task.end, search);
+  }
+  search.propagations = lane.propagations;
+  lane.busy = false;
+  done(lane.task.index, std::move(search));
+  return true;
+}
+
+void LaneSearch::run(const std::function<std::optional<LaneTask>()>& take,
+                     const std::function<void(std::size_t, ObjectSearch&&)>& done) {
+  bool more = true;
+  for (;;) {
+    std::size_t busy = 0;
+    for (std::size_t i = 0; i < lanes_.size(); ++i) {
+      if (!lanes_[i].busy && more) {
+        if (const std::optional<LaneTask> task = take()) {
+          load(i, *task);
+        } else {
+          more = false;
+          propagator_.unload(i);
+        }
+      }
+      if (lanes_[i].busy) {
+        ++busy;
+        minutes_[i] = (lanes_[i].next() - lanes_[i].task.object->epoch) / 60;
+      }
+    }
+    if (busy == 0) return;
+    propagator_.propagate(minutes_.data(), results_.data());
+    for (std::size_t i = 0; i < lanes_.size(); ++i) {
+      Lane& lane = lanes_[i];
+      if (!lane.busy) continue;
+      ++lane.propagations;
+      if (feed(lane, stateOf(results_[i], lane.next()), done) && !more) propagator_.unload(i);
+    }
+  }
+}
+
+}  // namespace korvel::passes

@@ -1,0 +1,81 @@
+// The plane search of near-earth SGP4 objects many at a time: each thread
+// holds a group of lanes, one object's plane walk in each, and propagates
+// every lane to the moment its walk needs with one call of the batch
+// propagator. A lane whose walk is done takes the next object. Each
+// object's walk is the same as when searched alone, so the results do not
+// depend on the lanes or the threads.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "geo/earth_frame.h"
+#include "passes/objects/tracked_object.h"
+#include "passes/search/object_search.h"
+#include "passes/search/plane_walker.h"
+#include "sgp4/lanes/propagator_lanes.h"
+
+namespace korvel::passes {
+
+// The lanes each thread propagates together.
+constexpr std::size_t LANES_PER_THREAD = 16;
+
+// The path named by the environment variable KORVEL_PROPAGATOR: "batch"
+// (also when unset or empty) or "scalar"; otherwise an error naming it.
+struct PropagatorChoice {
+  PropagatorPath path = PropagatorPath::Batch;
+  std::string error;
+};
+PropagatorChoice propagatorFromEnvironment();
+
+// True for the objects the lanes search: near-earth SGP4 ones, in a
+// plane's beams, on the batch path.
+bool searchedInLanes(const TrackedObject& object, const SearchSetup& setup);
+
+// One object to search, from `start` to `end` (a plane's window ends
+// there: `limit` is for sectors).
+struct LaneTask {
+  std::size_t index = 0;
+  const TrackedObject* object = nullptr;
+  double start = 0, end = 0, limit = 0;
+};
+
+class LaneSearch {
+ public:
+  LaneSearch(const SearchSetup& setup, std::size_t lanes);
+
+  // Searches the objects `take` hands out (none left: empty) until all are
+  // done, each as searchObject would, giving each result to `done`.
+  void run(const std::function<std::optional<LaneTask>()>& take,
+           const std::function<void(std::size_t, ObjectSearch&&)>& done);
+
+ private:
+  struct Lane {
+    LaneTask task;
+    bool busy = false;
+    bool probing = false;  // one state at the end first: see mayEverBeSeen
+    std::optional<PlaneWalker> walker;
+    std::size_t propagations = 0;
+    StateFunction at;  // the object's state at once, for the walk's rare paths
+    double next() const { return probing ? task.end : walker->next(); }
+  };
+
+  ObjectState stateOf(const sgp4::PropagationResult& result, double t);
+  void load(std::size_t lane, const LaneTask& task);
+  // Feeds the lane its state; true when its object is done.
+  bool feed(Lane& lane, const ObjectState& state,
+            const std::function<void(std::size_t, ObjectSearch&&)>& done);
+
+  const SearchSetup& setup_;
+  SightCone observerSight_;
+  SiderealClock clock_;
+  sgp4::PropagatorLanes propagator_;
+  std::vector<Lane> lanes_;
+  std::vector<double> minutes_;
+  std::vector<sgp4::PropagationResult> results_;
+};
+
+}  // namespace korvel::passes
