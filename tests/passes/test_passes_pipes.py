@@ -206,6 +206,18 @@ class FailuresTest(unittest.TestCase):
                 status, _, err = passes(SITE + ["--elements", "locked.txt"], cwd=d.path)
                 self.assertEqual((status, len(err)), (1, 1))
 
+    def test_the_propagator_path_from_the_environment(self):
+        outputs = set()
+        for path in ("batch", "scalar", ""):
+            status, out, err = passes(SITE + VISUAL + SAMPLE_WINDOW, env={"KORVEL_PROPAGATOR": path})
+            self.assertEqual(status, 0, err)
+            outputs.add(out)
+        self.assertEqual(len(outputs), 1)
+        status, out, err = passes(SITE + VISUAL + SAMPLE_WINDOW, env={"KORVEL_PROPAGATOR": "simd"})
+        self.assertEqual((status, out), (1, ""))
+        self.assertEqual(err, ["korvel passes: the environment variable KORVEL_PROPAGATOR 'simd' is "
+                               "not a propagator: batch or scalar"])
+
     @unittest.skipUnless(os.path.exists("/dev/full"), "needs /dev/full")
     def test_a_full_disk_is_not_success(self):
         with open("/dev/full", "w") as full:

@@ -1,12 +1,14 @@
 // None stepped over: for real element sets of every kind of orbit, the
 // plane search finds exactly the crossings that a scan of the signed
-// distance at every second finds, each to 0.05 s.
+// distance at every second finds, each to 0.05 s; on both propagator
+// paths (the catalogue search takes near-earth sets into its lanes).
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "passes/objects/tracked_object.h"
 #include "passes/objects/transmitter.h"
+#include "passes/search/parallel_search.h"
 #include "passes/search/plane_crossings.h"
 #include "sgp4/two_line_elements.h"
 #include "support/real_sets.h"
@@ -25,7 +27,31 @@ constexpr double SCAN_STEP = 1;      // seconds
 constexpr double TOLERANCE = 0.05;   // seconds
 constexpr double BORDERLINE = 0.05;  // degrees of elevation from the floor
 
-TEST(RealOrbitCrossings, NoneSteppedOverInTwoDays) {
+// The moments of the crossings above the fence's floor, by the search of
+// one object alone or by the catalogue search on `path` seen from
+// anywhere; false when the model gave up.
+bool crossingTimes(const TrackedObject& object, PropagatorPath path, const StateFunction& stateAt,
+                   double start, double end, std::vector<double>& times) {
+  const Transmitter& fence = fenceTransmitter();
+  if (path == PropagatorPath::Scalar) {
+    const PlaneSearch found =
+        findPlaneCrossings(stateAt, siteFrameOf(fence.site), fence.plane, start, end);
+    for (const PlaneCrossing& c : found.crossings) times.push_back(c.time);
+    return found.end == ObjectSearchEnd::WindowEnd;
+  }
+  SearchSetup setup = makeSearchSetup(fence, fence.site, -90);
+  setup.propagator = path;
+  SearchState state = searchStateFor(1, start);
+  SearchProgress progress;
+  const SearchResult found =
+      searchObjects({object}, state, setup, start, end, end, 1, progress, {});
+  for (const PassCrossing& c : found.crossings) times.push_back(c.time);
+  return found.ends.empty();
+}
+
+class RealOrbitCrossings : public ::testing::TestWithParam<PropagatorPath> {};
+
+TEST_P(RealOrbitCrossings, NoneSteppedOverInTwoDays) {
   const Transmitter& fence = fenceTransmitter();
   const SiteFrame site = siteFrameOf(fence.site);
   const Vector3 normal = horizontalDirection(site, fence.plane.azimuth - 90);
@@ -39,8 +65,8 @@ TEST(RealOrbitCrossings, NoneSteppedOverInTwoDays) {
       const TrackedObject& object = *made.object;
       const StateFunction stateAt = [&](double t) { return objectStateAt(object, t); };
       const double start = object.epoch, end = start + 2 * 86400;
-      const PlaneSearch found = findPlaneCrossings(stateAt, site, fence.plane, start, end);
-      ASSERT_EQ(found.end, ObjectSearchEnd::WindowEnd);
+      std::vector<double> found;
+      ASSERT_TRUE(crossingTimes(object, GetParam(), stateAt, start, end, found));
 
       // The scan: sign changes of the distance, each placed by the line
       // between its two samples.
@@ -65,10 +91,10 @@ TEST(RealOrbitCrossings, NoneSteppedOverInTwoDays) {
       }
 
       std::vector<double> times;
-      for (const PlaneCrossing& c : found.crossings) {
+      for (const double t : found) {
         const bool nearBorder = std::any_of(borderline.begin(), borderline.end(),
-                                            [&](double b) { return std::fabs(b - c.time) < 1; });
-        if (!nearBorder) times.push_back(c.time);
+                                            [&](double b) { return std::fabs(b - t) < 1; });
+        if (!nearBorder) times.push_back(t);
       }
       ASSERT_EQ(times.size(), scanned.size());
       for (std::size_t i = 0; i < times.size(); ++i)
@@ -76,6 +102,14 @@ TEST(RealOrbitCrossings, NoneSteppedOverInTwoDays) {
     }
   }
 }
+
+std::string pathName(const ::testing::TestParamInfo<PropagatorPath>& path) {
+  return path.param == PropagatorPath::Scalar ? "Scalar" : "Batch";
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, RealOrbitCrossings,
+                         ::testing::Values(PropagatorPath::Scalar, PropagatorPath::Batch),
+                         pathName);
 
 }  // namespace
 }  // namespace korvel::passes
