@@ -20,8 +20,9 @@
 
 namespace korvel::passes {
 
-// The lanes each thread propagates together.
-constexpr std::size_t LANES_PER_THREAD = 16;
+// The lanes each thread propagates together: 32 ran the catalogue day a few
+// per cent faster than 8, 16 or 64 with AVX-512 vectors of 8.
+constexpr std::size_t LANES_PER_THREAD = 32;
 
 // The path named by the environment variable KORVEL_PROPAGATOR: "batch"
 // (also when unset or empty) or "scalar"; otherwise an error naming it.
@@ -46,6 +47,9 @@ struct LaneTask {
 class LaneSearch {
  public:
   LaneSearch(const SearchSetup& setup, std::size_t lanes);
+  // The lanes' state functions point into the search.
+  LaneSearch(const LaneSearch&) = delete;
+  LaneSearch& operator=(const LaneSearch&) = delete;
 
   // Searches the objects `take` hands out (none left: empty) until all are
   // done, each as searchObject would, giving each result to `done`.

@@ -23,7 +23,7 @@ constexpr double START = 1704326400.0;  // 2024-01-04T00:00:00Z
 constexpr double DAYS = 2;
 
 // Every set of SGP4-VER.TLE (checksums recomputed: three hand-made sets
-// carry wrong ones) four times, with its epoch moved to moments in the
+// carry wrong ones) eight times, with its epoch moved to moments in the
 // day before START: more near-earth objects than a thread's lanes.
 std::vector<TrackedObject> verificationObjects() {
   std::ifstream file(std::string(KORVEL_TEST_DATA) + "/SGP4-VER.TLE");
@@ -39,8 +39,11 @@ std::vector<TrackedObject> verificationObjects() {
     pair.clear();
     if (!set) continue;
     set->epochYear = 2024;
-    for (int copy = 0; copy < 4; ++copy) {
-      set->epochDay = 3.1 + 0.2 * copy + 0.003 * static_cast<double>(objects.size());
+    for (int copy = 0; copy < 8; ++copy) {
+      set->epochDay = 3.1 + 0.1 * copy + 0.003 * static_cast<double>(objects.size());
+      // The last copy near the equator, out of the observer's sight: its
+      // search is one state at the end, unless its model gives up.
+      if (copy == 7) set->inclination = 3;
       const MadeObject made = objectOfTwoLine(*set, ModelKind::Sgp4);
       if (made.object) objects.push_back(*made.object);
     }
