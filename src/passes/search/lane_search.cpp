@@ -57,9 +57,10 @@ void LaneSearch::load(std::size_t index, const LaneTask& task) {
     lane.walker.emplace(setup_.transmitterFrame, setup_.transmitter.plane, task.start, task.end,
                         &observerSight_, lane.at);
   propagator_.load(index, task.object->sgp4Model);
+  lane.loaded = true;
 }
 
-bool LaneSearch::feed(Lane& lane, const ObjectState& state,
+void LaneSearch::feed(Lane& lane, const ObjectState& state,
                       const std::function<void(std::size_t, ObjectSearch&&)>& done) {
   ObjectSearch search;
   if (lane.probing) {
@@ -68,19 +69,18 @@ bool LaneSearch::feed(Lane& lane, const ObjectState& state,
       // The model may give up within the window: search it whole.
       lane.walker.emplace(setup_.transmitterFrame, setup_.transmitter.plane, lane.task.start,
                           lane.task.end, &observerSight_, lane.at);
-      return false;
+      return;
     }
     search.searchedTo = lane.task.end;
   } else {
     lane.walker->take(state);
-    if (!lane.walker->done()) return false;
+    if (!lane.walker->done()) return;
     completePlaneSearch(lane.walker->search(), lane.at, *lane.task.object, lane.task.index, setup_,
                         lane.task.end, search);
   }
   search.propagations = lane.propagations;
   lane.busy = false;
   done(lane.task.index, std::move(search));
-  return true;
 }
 
 void LaneSearch::run(const std::function<std::optional<LaneTask>()>& take,
@@ -89,17 +89,21 @@ void LaneSearch::run(const std::function<std::optional<LaneTask>()>& take,
   for (;;) {
     std::size_t busy = 0;
     for (std::size_t i = 0; i < lanes_.size(); ++i) {
-      if (!lanes_[i].busy && more) {
+      Lane& lane = lanes_[i];
+      if (!lane.busy && more) {
         if (const std::optional<LaneTask> task = take()) {
           load(i, *task);
         } else {
           more = false;
-          propagator_.unload(i);
         }
       }
-      if (lanes_[i].busy) {
+      if (!lane.busy && lane.loaded) {
+        propagator_.unload(i);
+        lane.loaded = false;
+      }
+      if (lane.busy) {
         ++busy;
-        minutes_[i] = (lanes_[i].next() - lanes_[i].task.object->epoch) / 60;
+        minutes_[i] = (lane.next() - lane.task.object->epoch) / 60;
       }
     }
     if (busy == 0) return;
@@ -108,7 +112,7 @@ void LaneSearch::run(const std::function<std::optional<LaneTask>()>& take,
       Lane& lane = lanes_[i];
       if (!lane.busy) continue;
       ++lane.propagations;
-      if (feed(lane, stateOf(results_[i], lane.next()), done) && !more) propagator_.unload(i);
+      feed(lane, stateOf(results_[i], lane.next()), done);
     }
   }
 }

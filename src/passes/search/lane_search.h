@@ -59,7 +59,8 @@ class LaneSearch {
  private:
   struct Lane {
     LaneTask task;
-    bool busy = false;
+    bool busy = false;     // searching an object
+    bool loaded = false;   // its model in the propagator
     bool probing = false;  // one state at the end first: see mayEverBeSeen
     std::optional<PlaneWalker> walker;
     std::size_t propagations = 0;
@@ -69,8 +70,9 @@ class LaneSearch {
 
   ObjectState stateOf(const sgp4::PropagationResult& result, double t);
   void load(std::size_t lane, const LaneTask& task);
-  // Feeds the lane its state; true when its object is done.
-  bool feed(Lane& lane, const ObjectState& state,
+  // Feeds the lane its state; when its object is done, gives the result
+  // to `done` and frees the lane.
+  void feed(Lane& lane, const ObjectState& state,
             const std::function<void(std::size_t, ObjectSearch&&)>& done);
 
   const SearchSetup& setup_;
