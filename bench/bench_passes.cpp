@@ -223,7 +223,8 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
 // the baseline on every core, timed in one run for their ratio, with the
 // model's calls per crossing of the plane of any elevation (as the baseline
 // finds them: the search itself does not follow objects that cannot be
-// seen).
+// seen), one call per lane and moment on the batch path. The search (its
+// merge of the rows included) takes the path KORVEL_PROPAGATOR names.
 void BM_CatalogueAgainstBaseline(benchmark::State& state) {
   const std::vector<TrackedObject> objects = catalogueObjects();
   SearchSetup setup = makeSearchSetup(fenceTransmitter(), {39, -76.5, 0}, 0);
