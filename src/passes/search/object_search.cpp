@@ -25,12 +25,16 @@ constexpr double MAX_AZIMUTH_STEP = 600;  // seconds
 // few degrees it turns, between the samples a cubic through both (so the
 // pieces summed turn about half a degree each).
 double windowLitSeconds(const StateFunction& stateAt, const SearchSetup& setup,
-                        const BeamSteps& steps, double start, double end) {
+                        const BeamSteps& steps, const StateAt& from, const StateAt& to) {
   const SiteFrame& site = setup.transmitterFrame;
+  const double start = from.t, end = to.t;
   std::vector<double> times, azimuths;
   double t = start, lastT = 0, lastAz = 0, lastRate = 0;
   for (bool first = true;; first = false) {
-    const ObjectState s = stateAt(t);
+    // The window's ends are known.
+    const ObjectState s = t == start ? ObjectState{StateStatus::Ok, from.state}
+                          : t == end ? ObjectState{StateStatus::Ok, to.state}
+                                     : stateAt(t);
     if (s.status != StateStatus::Ok) break;
     const Vector3 r = s.state.position - site.position;
     const double e = dot(r, site.east), n = dot(r, site.north);
@@ -68,36 +72,55 @@ double windowLitSeconds(const StateFunction& stateAt, const SearchSetup& setup,
 
 void searchSector(const StateFunction& stateAt, const StateFunction& reported,
                   const TrackedObject& object, std::size_t index, const SearchSetup& setup,
-                  double start, double end, double limit, ObjectSearch& search) {
+                  double start, double end, double limit, const std::size_t& propagations,
+                  ObjectSearch& search) {
   const SectorScene scene{setup.transmitterFrame, setup.transmitter.sector, setup.observerFrame,
                           setup.minimumElevation};
   const SectorSearch sector = findSectorWindows(stateAt, scene, start, end, limit);
   search.end = sector.end;
   search.endTime = sector.endTime;
   search.searchedTo = sector.searchedTo;
+  search.sectorCalls.steps = sector.stepCalls;
+  search.sectorCalls.edges = sector.edgeCalls;
+  // The states printed are the search's own where the model's velocity is
+  // the positions' rate.
+  const bool ownRate = positionsRateDiffers(object);
+  const auto printed = [&](const StateAt& s) {
+    return ownRate ? reported(s.t) : ObjectState{StateStatus::Ok, s.state};
+  };
+  std::size_t calls = propagations;
+  const auto count = [&](std::size_t& into) {
+    into += propagations - calls;
+    calls = propagations;
+  };
   for (const SectorWindow& w : sector.windows) {
-    const std::optional<double> peak =
-        windowPeak(stateAt, setup.transmitterFrame, setup.observerFrame, w.start, w.end);
+    const std::optional<StateAt> peak =
+        windowPeak(stateAt, setup.transmitterFrame, setup.observerFrame, {w.start, w.startState},
+                   {w.end, w.endState});
+    count(search.sectorCalls.peaks);
     if (!peak) continue;
-    const ObjectState first = reported(w.start);
-    const ObjectState last = reported(w.end);
-    const ObjectState top = reported(*peak);
+    const ObjectState first = printed({w.start, w.startState});
+    const ObjectState last = printed({w.end, w.endState});
+    const ObjectState top = printed(*peak);
+    count(search.sectorCalls.printed);
     if (first.status != StateStatus::Ok || last.status != StateStatus::Ok ||
         top.status != StateStatus::Ok)
       continue;
-    const BeamMoment atPeak = beamMoment(setup, object, top.state, *peak);
+    const BeamMoment atPeak = beamMoment(setup, object, top.state, peak->t);
     IlluminationWindow window;
     window.start = w.start;
-    window.peak = *peak;
+    window.peak = peak->t;
     window.end = w.end;
     window.object = index;
     window.fromTransmitter = atPeak.fromTransmitter;
     window.fromObserver = atPeak.fromObserver;
     window.signalDb = atPeak.signalDb;
     window.dopplerStartHz = beamMoment(setup, first.state).dopplerHz;
-    if (setup.transmitter.steps)
-      window.litSeconds =
-          windowLitSeconds(stateAt, setup, *setup.transmitter.steps, w.start, w.end);
+    if (setup.transmitter.steps) {
+      window.litSeconds = windowLitSeconds(stateAt, setup, *setup.transmitter.steps,
+                                           {w.start, w.startState}, {w.end, w.endState});
+      count(search.sectorCalls.lit);
+    }
     window.dopplerPeakHz = atPeak.dopplerHz;
     window.dopplerEndHz = beamMoment(setup, last.state).dopplerHz;
     search.windows.push_back(window);
@@ -221,7 +244,7 @@ ObjectSearch searchObject(const TrackedObject& object, std::size_t index, const 
                                            start, end, &sight),
                         reported, object, index, setup, end, search);
   } else {
-    searchSector(stateAt, reported, object, index, setup, start, end, limit, search);
+    searchSector(stateAt, reported, object, index, setup, start, end, limit, propagations, search);
   }
   search.propagations = propagations;
   return search;

@@ -72,6 +72,10 @@ struct ObjectSearch {
   double searchedTo = 0;           // the moment the search of this object reached
   std::size_t propagations = 0;    // calls of the model
   std::size_t planeCrossings = 0;  // a plane's crossings, whatever the elevation
+  // For a sector, where the calls of the model went.
+  struct SectorCalls {
+    std::size_t steps = 0, edges = 0, peaks = 0, printed = 0, lit = 0;
+  } sectorCalls;
 };
 
 // The object's events that begin in [start, end]; a window open at `end`

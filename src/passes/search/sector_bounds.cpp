@@ -2,54 +2,80 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace korvel::passes {
 
 namespace {
 
-// While the object is near or in the volume, a step moves it by at most this
-// angle as seen from either site: short against the time it spends crossing
-// the sector's edges, so that no bound turns more than once in a step.
-constexpr double NEAR_ANGLE = 0.06;  // radians, about 3.4 degrees
-// Far from the volume a step covers this part of the angle still to go.
-constexpr double FAR_FRACTION = 0.5;
-// At most a twenty-fourth of a turn about the Earth's centre, as seen from
-// the turning Earth, in a step (as the plane search).
-constexpr double TURN_STEP = 2 * std::numbers::pi / 24;
-constexpr double MIN_STEP = 0.5;  // seconds
-constexpr double MAX_STEP = 600;  // seconds
+// Rounded up, with the margins of the plane search's bound: the orbit the
+// object follows over a step lies within them of the osculating one.
+constexpr double MU = 398600.8 * 1.0001;         // km^3/s^2
+constexpr double OMEGA = 7.2921159e-5 * 1.0001;  // rad/s, the Earth's rotation
+constexpr double RADIUS_MARGIN = 0.02;           // relative
+constexpr double RADIUS_SLACK = 10;              // km
+// Every force beside the centre's attraction, as a share of it at perigee,
+// and the tides of the Moon and the Sun per km from the centre.
+constexpr double OTHER_FORCES = 0.01;
+constexpr double TIDES = 5e-13;       // 1/s^2
+constexpr double RATE_MARGIN = 0.01;  // relative, of the model's rates
+// A deep-space model's velocity parts from the rate of its positions by a
+// few metres per second: orbits this far out take it off every rate.
+constexpr double DEEP_AXIS = 10000;       // km
+constexpr double DEEP_RATE_SLACK = 0.02;  // km/s
 
-// The sine of the elevation from a site, its rate, and the object's angular
-// rate seen from there.
-struct View {
-  double sine = 0, rate = 0, turn = 0;
-  double range = 0;
+constexpr double MIN_STEP = 0.5;      // seconds
+constexpr double MAX_STEP = 3600;     // seconds
+constexpr double UNBOUND_STEP = 10;   // seconds, for a state without a closed orbit
+constexpr double SMALLEST_RANGE = 1;  // km
+
+// Over the next hour or so: how fast the object can move and accelerate
+// in the Earth-fixed frame, and how near the centre it can come.
+struct Motion {
+  double speed = 0;         // km/s
+  double acceleration = 0;  // km/s^2
+  double perigee = 0;       // km
+  double rateSlack = 0;     // km/s, off the model's rates
 };
 
-View viewFrom(const SiteFrame& site, const EarthFixedState& s) {
-  const Vector3 d = s.position - site.position;
-  const Vector3& v = s.velocity;
-  View view;
-  const double squared = dot(d, d);
-  view.range = std::sqrt(squared);
-  if (!(view.range > 0)) return view;
-  const double up = dot(d, site.up);
-  const double rangeRate = dot(d, v) / view.range;
-  view.sine = up / view.range;
-  view.rate = (dot(v, site.up) - view.sine * rangeRate) / view.range;
-  view.turn = norm(cross(d, v)) / squared;
-  return view;
+bool motionOf(const EarthFixedState& s, Motion& m) {
+  const Vector3& p = s.position;
+  const Vector3 v = {s.velocity[0] - OMEGA * p[1], s.velocity[1] + OMEGA * p[0], s.velocity[2]};
+  const double r = norm(p);
+  const double inverseAxis = 2 / r - dot(v, v) / MU;
+  if (!(inverseAxis > 0) || !(r > 0)) return false;
+  const double axis = 1 / inverseAxis;
+  const Vector3 h = cross(p, v);
+  const double e = std::sqrt(std::max(0.0, 1 - dot(h, h) / (MU * axis)));
+  m.rateSlack = axis > DEEP_AXIS ? DEEP_RATE_SLACK : 0;
+  const double margin = RADIUS_MARGIN + 4 * m.rateSlack / norm(v);
+  m.perigee = std::min(r, axis * (1 - e) * (1 - margin) - RADIUS_SLACK);
+  const double apogee = std::max(r, axis * (1 + e) * (1 + margin) + RADIUS_SLACK);
+  if (!(m.perigee > 0)) return false;
+  const double axisHigh = axis * (1 + margin) + RADIUS_SLACK;
+  const double fastest =
+      std::sqrt(MU * (2 / m.perigee - 1 / axisHigh)) * (1 + RATE_MARGIN) + m.rateSlack;
+  m.speed = fastest + OMEGA * apogee;
+  // The attraction and the other forces, the Coriolis and the centrifugal
+  // terms of the turning frame.
+  m.acceleration = MU / (m.perigee * m.perigee) * (1 + OTHER_FORCES) + TIDES * apogee +
+                   2 * OMEGA * m.speed + OMEGA * OMEGA * apogee;
+  return std::isfinite(m.speed) && std::isfinite(m.acceleration);
 }
 
-// Whether bound k may reach zero or above between two samples: the rate
-// turns once at most in a step, so the bound moves by at most the larger
-// end rate times the time.
-bool mayHold(std::size_t k, const BoundSample& a, const BoundSample& b) {
-  if (onInside(a.value[k]) || onInside(b.value[k])) return true;
-  if (!(a.rate[k] > 0 && b.rate[k] < 0)) return false;
-  const double reach = std::max(std::fabs(a.rate[k]), std::fabs(b.rate[k])) * (b.t - a.t);
-  return -(a.value[k] + b.value[k]) <= reach;
+// For a signed value `x` moving at `rate`, known within `slack`, whose
+// second derivative stays within `curve`: how long it provably keeps its
+// sign, and how long it provably keeps moving one way.
+struct Reach {
+  double unreached = 0, monotone = 0;
+};
+
+Reach reachOf(double x, double rate, double slack, double curve) {
+  const double away = (onInside(x) ? rate : -rate) - slack;
+  const double size = std::fabs(x);
+  Reach r;
+  r.unreached = (away + std::sqrt(std::max(0.0, away * away + 2 * curve * size))) / curve;
+  r.monotone = std::max(0.0, std::fabs(rate) - slack) / curve;
+  return r;
 }
 
 }  // namespace
@@ -64,60 +90,91 @@ SectorBounds::SectorBounds(const SectorScene& s) : scene(s) {
   sineFrom = std::sin(toRadians(s.sector.elevationFrom));
   sineTo = std::sin(toRadians(s.sector.elevationTo));
   sineCut = std::sin(toRadians(s.minimumElevation));
+  transmitterRadius = norm(s.transmitter.position);
+  observerRadius = norm(s.observer.position);
 }
 
 void SectorBounds::measure(BoundSample& s) const {
   const EarthFixedState& state = s.object.state;
-  const View tx = viewFrom(scene.transmitter, state);
-  const View obs = viewFrom(scene.observer, state);
+  const Vector3& v = state.velocity;
   const Vector3 d = state.position - scene.transmitter.position;
-  s.value = {tx.sine - sineFrom, sineTo - tx.sine, dot(fromNormal, d), dot(toNormal, d),
-             obs.sine - sineCut};
-  s.rate = {tx.rate, -tx.rate, dot(fromNormal, state.velocity), dot(toNormal, state.velocity),
-            obs.rate};
-  // An angle is never less than the difference of its sines, nor than the
-  // distance to a plane through the site over the range.
-  double out = std::max({0.0, -s.value[ELEVATION_LOW], -s.value[ELEVATION_HIGH]});
-  if (span < 360 && tx.range > 0) {
-    const double from = -s.value[AZIMUTH_FROM] / tx.range;
-    const double to = -s.value[AZIMUTH_TO] / tx.range;
-    out = std::max(out, span <= 180 ? std::max(from, to) : std::min(from, to));
-  }
-  s.transmitterOut = out;
-  s.transmitterTurn = tx.turn;
-  s.observerOut = std::max(0.0, -s.value[OBSERVER]);
-  s.observerTurn = obs.turn;
+  const Vector3 o = state.position - scene.observer.position;
+  const double range = norm(d), observerRange = norm(o);
+  const double up = dot(d, scene.transmitter.up), upRate = dot(v, scene.transmitter.up);
+  const double rangeRate = range > 0 ? dot(d, v) / range : 0;
+  const double observerRangeRate = observerRange > 0 ? dot(o, v) / observerRange : 0;
+  s.value = {up - sineFrom * range, sineTo * range - up, dot(fromNormal, d), dot(toNormal, d),
+             dot(o, scene.observer.up) - sineCut * observerRange};
+  s.rate = {upRate - sineFrom * rangeRate, sineTo * rangeRate - upRate, dot(fromNormal, v),
+            dot(toNormal, v), dot(v, scene.observer.up) - sineCut * observerRangeRate};
+}
+
+bool SectorBounds::insideOf(const std::array<bool, BOUNDS>& sides) const {
+  // A half circle has one edge plane: its other bound is the same one.
+  const bool from = sides[AZIMUTH_FROM], to = active[AZIMUTH_TO] ? sides[AZIMUTH_TO] : from;
+  bool azimuth = true;
+  if (span < 360) azimuth = span <= 180 ? from && to : from || to;
+  return sides[ELEVATION_LOW] && sides[ELEVATION_HIGH] && azimuth && sides[OBSERVER];
 }
 
 bool SectorBounds::inside(const BoundSample& s) const {
-  const auto& v = s.value;
-  bool azimuth = true;
-  if (span < 360) {
-    azimuth = span <= 180 ? onInside(v[AZIMUTH_FROM]) && onInside(v[AZIMUTH_TO])
-                          : onInside(v[AZIMUTH_FROM]) || onInside(v[AZIMUTH_TO]);
+  std::array<bool, BOUNDS> sides{};
+  for (std::size_t k = 0; k < BOUNDS; ++k) sides[k] = onInside(s.value[k]);
+  return insideOf(sides) && s.value[OBSERVER] > 0;
+}
+
+bool SectorBounds::mayBeInside(const BoundSample& a, const BoundSample& b) const {
+  std::array<bool, BOUNDS> sides{};
+  for (std::size_t k = 0; k < BOUNDS; ++k) sides[k] = onInside(a.value[k]) || onInside(b.value[k]);
+  return insideOf(sides);
+}
+
+SectorStep SectorBounds::stepAfter(const BoundSample& s) const {
+  Motion m;
+  if (!motionOf(s.object.state, m)) return {UNBOUND_STEP, false, false};
+  const Vector3& p = s.object.state.position;
+  const double range = norm(p - scene.transmitter.position);
+  const double observerRange = norm(p - scene.observer.position);
+  // A cone's value moves with the height and the range: its second
+  // derivative is within (1 + sine) times the acceleration and the sine
+  // times the speed squared over the least range.
+  const std::array<double, BOUNDS> sines = {sineFrom, sineTo, 0, 0, sineCut};
+  const auto within = [&](double t) {
+    const double nearest = std::max(range - m.speed * t, m.perigee - transmitterRadius);
+    const double observerNearest =
+        std::max(observerRange - m.speed * t, m.perigee - observerRadius);
+    std::array<Reach, BOUNDS> reach{};
+    for (std::size_t k = 0; k < BOUNDS; ++k) {
+      const double sine = std::fabs(sines[k]);
+      const double least = std::max(SMALLEST_RANGE, k == OBSERVER ? observerNearest : nearest);
+      const double curve = m.acceleration * (1 + sine) + sine * m.speed * m.speed / least;
+      const double slack = RATE_MARGIN * std::fabs(s.rate[k]) + m.rateSlack * (1 + sine);
+      reach[k] = reachOf(s.value[k], s.rate[k], slack, curve);
+    }
+    // Every bound changes sign at most once; or one keeps the object out.
+    double single = INFINITY, out = 0;
+    for (std::size_t k = 0; k < BOUNDS; ++k) {
+      if (!active[k]) continue;
+      single = std::min(single, std::max(reach[k].unreached, reach[k].monotone));
+      const bool alone = k != AZIMUTH_FROM && k != AZIMUTH_TO;
+      if (!onInside(s.value[k]) && (alone || span <= 180)) out = std::max(out, reach[k].unreached);
+    }
+    if (span > 180 && span < 360 && !onInside(s.value[AZIMUTH_FROM]) &&
+        !onInside(s.value[AZIMUTH_TO]))
+      out = std::max(out, std::min(reach[AZIMUTH_FROM].unreached, reach[AZIMUTH_TO].unreached));
+    const bool outside = out > single;
+    return SectorStep{std::min(t, outside ? out : single), true, outside};
+  };
+  // The bound on the least range tightens as the step shortens: the
+  // longest of a ladder of tries.
+  SectorStep best{0, false, false};
+  for (double t = MAX_STEP; t >= MIN_STEP; t /= 2) {
+    const SectorStep step = within(t);
+    if (step.seconds > best.seconds) best = step;
+    if (best.seconds >= t / 2) break;
   }
-  return onInside(v[ELEVATION_LOW]) && onInside(v[ELEVATION_HIGH]) && azimuth && v[OBSERVER] > 0;
-}
-
-double SectorBounds::stepAfter(const BoundSample& s) const {
-  const auto time = [](double angle, double rate) { return rate > 0 ? angle / rate : MAX_STEP; };
-  const double nearStep =
-      std::min(time(NEAR_ANGLE, s.transmitterTurn), time(NEAR_ANGLE, s.observerTurn));
-  const double skip = std::max(time(FAR_FRACTION * s.transmitterOut, s.transmitterTurn),
-                               time(FAR_FRACTION * s.observerOut, s.observerTurn));
-  const EarthFixedState& state = s.object.state;
-  const Vector3& r = state.position;
-  const double turnRate = norm(cross(r, state.velocity)) / dot(r, r);
-  const double longest = turnRate > 0 ? std::min(MAX_STEP, TURN_STEP / turnRate) : MAX_STEP;
-  return std::clamp(std::max(nearStep, skip), MIN_STEP, std::max(longest, MIN_STEP));
-}
-
-bool SectorBounds::stepMayBeInside(const BoundSample& a, const BoundSample& b) const {
-  if (!mayHold(ELEVATION_LOW, a, b) || !mayHold(ELEVATION_HIGH, a, b)) return false;
-  if (!mayHold(OBSERVER, a, b)) return false;
-  if (span >= 360) return true;
-  const bool from = mayHold(AZIMUTH_FROM, a, b), to = mayHold(AZIMUTH_TO, a, b);
-  return span <= 180 ? from && to : from || to;
+  if (!(best.seconds >= MIN_STEP)) return {MIN_STEP, false, false};
+  return best;
 }
 
 }  // namespace korvel::passes

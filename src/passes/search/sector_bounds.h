@@ -1,5 +1,5 @@
 // The surfaces that bound an illumination window, measured on one state of
-// an object: what the window search steps and refines.
+// an object, and how far the window search may step from it.
 #pragma once
 
 #include <array>
@@ -9,27 +9,33 @@
 
 namespace korvel::passes {
 
-// Each bound is a signed value that is positive inside: the sine of the
-// elevation from the transmitter against the sector's lower and upper edge,
-// the distance (km) to the vertical half-planes of the two edge azimuths,
-// the sine of the observer's elevation against its cut. Sines and distances
-// need no angle function, and each changes sign where its angle does.
+// Each bound is a signed distance (km) that is positive inside: to the cone
+// of the sector's lower and of its upper elevation about the transmitter's
+// vertical, to the vertical half-planes of the two edge azimuths, to the
+// cone of the observer's cut. A cone's is the height above the site's
+// horizon less the sine of its elevation times the range: it changes sign
+// where the elevation crosses the cone's, needs no angle function, and its
+// second derivative is bounded by the object's acceleration and speed.
 enum Bound { ELEVATION_LOW, ELEVATION_HIGH, AZIMUTH_FROM, AZIMUTH_TO, OBSERVER, BOUNDS };
 
 struct BoundSample {
   double t = 0;
   ObjectState object;
   std::array<double, BOUNDS> value{};
-  std::array<double, BOUNDS> rate{};  // per second
-  // For the step: how far outside (radians, never more than the true
-  // angle) and how fast the object moves (radians per second), as seen
-  // from the transmitter and from the observer.
-  double transmitterOut = 0, transmitterTurn = 0;
-  double observerOut = 0, observerTurn = 0;
+  std::array<double, BOUNDS> rate{};  // km/s
   bool ok() const { return object.status == StateStatus::Ok; }
 };
 
 inline bool onInside(double value) { return value >= 0; }
+
+// A step from a sample. Proven: within it no bound changes sign more than
+// once, or one bound provably keeps the object outside throughout
+// (`outside`); otherwise the shortest step, with no proof.
+struct SectorStep {
+  double seconds = 0;
+  bool proven = false;
+  bool outside = false;
+};
 
 struct SectorBounds {
   SectorScene scene;
@@ -37,15 +43,20 @@ struct SectorBounds {
   Vector3 fromNormal{}, toNormal{};
   std::array<bool, BOUNDS> active{};  // the bounds that can end a window
   double sineFrom = 0, sineTo = 0, sineCut = 0;
+  double transmitterRadius = 0, observerRadius = 0;  // km from the Earth's centre
 
   explicit SectorBounds(const SectorScene& s);
-  // Fills in the values, rates and step measures of a sample with a state.
+  // Fills in the values and rates of a sample with a state.
   void measure(BoundSample& s) const;
   bool inside(const BoundSample& s) const;
-  // The step after a sample: short near the volume, long far from it.
-  double stepAfter(const BoundSample& s) const;
-  // Whether the object may be inside anywhere between two samples.
-  bool stepMayBeInside(const BoundSample& a, const BoundSample& b) const;
+  // Inside, from the sides of the bounds alone (true: on the inside).
+  bool insideOf(const std::array<bool, BOUNDS>& sides) const;
+  // False when, in a step in which no bound changes sign more than once,
+  // one keeps the object outside from a to b.
+  bool mayBeInside(const BoundSample& a, const BoundSample& b) const;
+  // The longest step after a sample that a bound on the object's speed and
+  // acceleration proves.
+  SectorStep stepAfter(const BoundSample& s) const;
 };
 
 }  // namespace korvel::passes

@@ -21,10 +21,16 @@ constexpr int MAX_ITERATIONS = 100;
 
 using Sample = BoundSample;
 
+struct Root {
+  std::size_t bound = 0;
+  Sample at;  // the first sample on the far side
+};
+
 struct Finder {
   const StateFunction& stateAt;
   SectorBounds bounds;
   SightCone transmitterSight, observerSight;
+  mutable std::size_t stepCalls = 0, edgeCalls = 0;
 
   Finder(const StateFunction& f, const SectorScene& s)
       : stateAt(f),
@@ -45,23 +51,26 @@ struct Finder {
     return beyond > 0 ? beyond / reach.turnRate : 0;
   }
 
-  Sample sample(double t) const {
+  Sample sample(double t, std::size_t& calls) const {
+    ++calls;
     Sample s;
     s.t = t;
     s.object = stateAt(t);
     if (s.ok()) bounds.measure(s);
     return s;
   }
+  Sample step(double t) const { return sample(t, stepCalls); }
+  Sample edge(double t) const { return sample(t, edgeCalls); }
 
   // The moment bound k changes sign between lo and hi: Newton's method on
-  // its value with its rate, kept inside the bracket. The first moment known
+  // its value with its rate, kept inside the bracket. The first sample known
   // on hi's side.
   Sample refineRoot(std::size_t k, Sample lo, Sample hi) const {
     const bool loSide = onInside(lo.value[k]);
     double t = lo.t - lo.value[k] * (hi.t - lo.t) / (hi.value[k] - lo.value[k]);
     for (int i = 0; i < MAX_ITERATIONS && hi.t - lo.t > ROOT_TOLERANCE; ++i) {
       if (!(t > lo.t && t < hi.t)) t = 0.5 * (lo.t + hi.t);
-      const Sample s = sample(t);
+      const Sample s = edge(t);
       if (!s.ok()) break;
       if (onInside(s.value[k]) == loSide) {
         lo = s;
@@ -83,46 +92,56 @@ struct Finder {
   std::optional<Sample> grazingSplit(std::size_t k, const Sample& lo, const Sample& hi) const {
     return passes::grazingSplit(
         lo, hi, [k](const Sample& s) { return s.value[k]; },
-        [k](const Sample& s) { return s.rate[k]; }, onInside,
-        [this](double t) { return sample(t); }, ROOT_TOLERANCE, MAX_ITERATIONS);
+        [k](const Sample& s) { return s.rate[k]; }, onInside, [this](double t) { return edge(t); },
+        ROOT_TOLERANCE, MAX_ITERATIONS);
   }
 
-  // The moments in (a, b) at which some bound changes sign.
-  std::vector<double> rootsIn(const Sample& a, const Sample& b) const {
-    std::vector<double> roots;
+  // Where some bound changes sign in (a, b): the bound and the first sample
+  // on its far side. Within a proven step a bound changes sign at most
+  // once; otherwise one that turns back toward zero may do so twice.
+  std::vector<Root> rootsIn(const Sample& a, const Sample& b, bool proven) const {
+    std::vector<Root> roots;
     for (std::size_t k = 0; k < BOUNDS; ++k) {
       if (!bounds.active[k]) continue;
       const bool sideA = onInside(a.value[k]);
       if (sideA != onInside(b.value[k])) {
-        roots.push_back(refineRoot(k, a, b).t);
+        roots.push_back({k, refineRoot(k, a, b)});
         continue;
       }
+      if (proven) continue;
       const bool turnsBack =
           sideA ? (a.rate[k] < 0 && b.rate[k] > 0) : (a.rate[k] > 0 && b.rate[k] < 0);
       if (!turnsBack) continue;
       if (const std::optional<Sample> split = grazingSplit(k, a, b)) {
-        roots.push_back(refineRoot(k, a, *split).t);
-        roots.push_back(refineRoot(k, *split, b).t);
+        roots.push_back({k, refineRoot(k, a, *split)});
+        roots.push_back({k, refineRoot(k, *split, b)});
       }
     }
-    std::sort(roots.begin(), roots.end());
+    std::sort(roots.begin(), roots.end(),
+              [](const Root& x, const Root& y) { return x.at.t < y.at.t; });
     return roots;
   }
 };
 
-// The windows as they are opened and closed along the search.
+// The windows as they are opened and closed along the search, with the
+// states at their ends.
 struct WindowTrack {
   std::vector<SectorWindow>& windows;
   bool open = false;
-  double openedAt = 0;
+  SectorWindow current;
 
-  void mark(double t, bool inside) {
+  void mark(const Sample& s, bool inside) {
     if (inside && !open) {
       open = true;
-      openedAt = t;
+      current.start = s.t;
+      current.startState = s.object.state;
     } else if (!inside && open) {
       open = false;
-      if (t > openedAt) windows.push_back({openedAt, t});
+      if (s.t > current.start) {
+        current.end = s.t;
+        current.endState = s.object.state;
+        windows.push_back(current);
+      }
     }
   }
 };
@@ -141,73 +160,77 @@ SectorSearch findSectorWindows(const StateFunction& stateAt, const SectorScene& 
                                double end, double limit) {
   SectorSearch search;
   const Finder finder(stateAt, scene);
-  WindowTrack track{search.windows};
+  WindowTrack track{search.windows, false, {}};
   search.searchedTo = start;
+  const auto finish = [&] {
+    search.stepCalls = finder.stepCalls;
+    search.edgeCalls = finder.edgeCalls;
+    return search;
+  };
 
-  Sample a = finder.sample(start);
+  Sample a = finder.step(start);
   if (!a.ok()) {
     search.end = searchEndOf(a.object.status);
     search.endTime = start;
-    return search;
+    return finish();
   }
-  track.mark(start, finder.bounds.inside(a));
-  // Marks the status from a moment on; false (and the search stops there)
-  // when a window would open, or has closed, after `end`.
-  const auto mark = [&](double t, bool inside) {
-    if (t > end && inside != track.open) {
-      if (!inside) track.mark(t, false);
-      search.searchedTo = t;
+  track.mark(a, finder.bounds.inside(a));
+  // Marks the status from a sample's moment on; false (and the search stops
+  // there) when a window would open, or has closed, after `end`.
+  const auto mark = [&](const Sample& s, bool inside) {
+    if (s.t > end && inside != track.open) {
+      if (!inside) track.mark(s, false);
+      search.searchedTo = s.t;
       return false;
     }
-    track.mark(t, inside);
+    track.mark(s, inside);
     return true;
   };
-  const auto markSample = [&](double t, const Sample& s) {
-    return !s.ok() || mark(t, finder.bounds.inside(s));
-  };
 
-  // The step from a to b: the inside status between the moments where a
-  // bound changes sign; outside throughout when the object is `unseen`.
-  const auto searchStep = [&](const Sample& from, const Sample& to, bool unseen) {
-    if (unseen || !finder.bounds.stepMayBeInside(from, to)) return mark(from.t, false);
-    double previous = from.t;
-    for (const double root : finder.rootsIn(from, to)) {
-      if (root <= previous || root >= to.t) continue;
-      if (!markSample(previous, finder.sample(0.5 * (previous + root)))) return false;
-      if (!markSample(root, finder.sample(root))) return false;
-      previous = root;
+  // The step from a to b: the inside status follows the sides of the bounds
+  // from one change of sign to the next; outside throughout when a bound or
+  // the sight keeps the object out.
+  const auto searchStep = [&](const Sample& from, const Sample& to, const SectorStep& step) {
+    if (step.outside || (step.proven && !finder.bounds.mayBeInside(from, to)))
+      return mark(from, false);
+    std::array<bool, BOUNDS> sides{};
+    for (std::size_t k = 0; k < BOUNDS; ++k) sides[k] = onInside(from.value[k]);
+    for (const Root& root : finder.rootsIn(from, to, step.proven)) {
+      if (root.at.t <= from.t || root.at.t >= to.t) continue;
+      sides[root.bound] = onInside(root.at.value[root.bound]);
+      if (!mark(root.at, finder.bounds.insideOf(sides) && root.at.value[OBSERVER] > 0))
+        return false;
     }
-    if (previous > from.t) return markSample(previous, finder.sample(0.5 * (previous + to.t)));
-    return mark(from.t, finder.bounds.inside(from));
+    return true;
   };
 
   while (true) {
     const double until = track.open ? limit : end;
     if (!(a.t < until)) break;
+    SectorStep step = finder.bounds.stepAfter(a);
     // Out of sight the step may be longer than the bounds' own.
-    const double step = finder.bounds.stepAfter(a);
     const double unseenFor = track.open ? 0 : finder.unseenFor(a);
-    const bool unseen = unseenFor > step;
-    const Sample b = finder.sample(std::min(a.t + std::max(step, unseenFor), until));
+    if (unseenFor > step.seconds) step = {unseenFor, true, true};
+    const Sample b = finder.step(std::min(a.t + step.seconds, until));
     if (!b.ok()) {
       // The model gave up within the step: find the moment to a second and
       // search up to the last state it gave.
       const ModelEnd<Sample> gaveUp = modelEndBetween(
-          a, b, [&](double t) { return finder.sample(t); }, END_TOLERANCE);
-      if (searchStep(a, gaveUp.good, unseen)) {
-        track.mark(gaveUp.good.t, false);
+          a, b, [&](double t) { return finder.step(t); }, END_TOLERANCE);
+      if (searchStep(a, gaveUp.good, step)) {
+        track.mark(gaveUp.good, false);
         search.searchedTo = gaveUp.good.t;
       }
       search.end = searchEndOf(gaveUp.why);
       search.endTime = gaveUp.bad;
-      return search;
+      return finish();
     }
-    if (!searchStep(a, b, unseen) || !markSample(b.t, b)) return search;
+    if (!searchStep(a, b, step) || !mark(b, finder.bounds.inside(b))) return finish();
     a = b;
   }
-  track.mark(a.t, false);
+  track.mark(a, false);
   search.searchedTo = a.t;
-  return search;
+  return finish();
 }
 
 }  // namespace korvel::passes

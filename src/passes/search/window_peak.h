@@ -10,10 +10,17 @@
 
 namespace korvel::passes {
 
-// The moment in [start, end] (UTC seconds) at which the product of the two
-// ranges is least, to a tenth of a second; empty when the model gives no
-// state there.
-std::optional<double> windowPeak(const StateFunction& stateAt, const SiteFrame& transmitter,
-                                 const SiteFrame& observer, double start, double end);
+// A moment with the object's state there (the model's own velocity).
+struct StateAt {
+  double t = 0;  // UTC seconds
+  EarthFixedState state{};
+};
+
+// The moment in [start.t, end.t] at which the product of the two ranges is
+// least, to a tenth of a second, with the state there; empty when the model
+// gives no state there. The states at both ends are the window's own.
+std::optional<StateAt> windowPeak(const StateFunction& stateAt, const SiteFrame& transmitter,
+                                  const SiteFrame& observer, const StateAt& start,
+                                  const StateAt& end);
 
 }  // namespace korvel::passes
