@@ -23,18 +23,20 @@ constexpr double RATE_MARGIN = 0.01;  // relative, of the model's rates
 constexpr double DEEP_AXIS = 10000;       // km
 constexpr double DEEP_RATE_SLACK = 0.02;  // km/s
 
-constexpr double MIN_STEP = 0.5;      // seconds
-constexpr double MAX_STEP = 3600;     // seconds
-constexpr double UNBOUND_STEP = 10;   // seconds, for a state without a closed orbit
+constexpr double MIN_STEP = 0.5;       // seconds
+constexpr double MAX_STEP = 4 * 3600;  // seconds
+constexpr double UNBOUND_STEP = 10;    // seconds, for a state without a closed orbit
+constexpr int LADDER_HALVINGS = 4;
 constexpr double SMALLEST_RANGE = 1;  // km
 
 // Over the next hour or so: how fast the object can move and accelerate
 // in the Earth-fixed frame, and how near the centre it can come.
 struct Motion {
-  double speed = 0;         // km/s
-  double acceleration = 0;  // km/s^2
-  double perigee = 0;       // km
-  double rateSlack = 0;     // km/s, off the model's rates
+  double speed = 0;                // km/s
+  double acceleration = 0;         // km/s^2
+  double perigee = 0, apogee = 0;  // km
+  double rest = 0;                 // km/s^2, every term but the attraction
+  double rateSlack = 0;            // km/s, off the model's rates
 };
 
 bool motionOf(const EarthFixedState& s, Motion& m) {
@@ -49,7 +51,8 @@ bool motionOf(const EarthFixedState& s, Motion& m) {
   m.rateSlack = axis > DEEP_AXIS ? DEEP_RATE_SLACK : 0;
   const double margin = RADIUS_MARGIN + 4 * m.rateSlack / norm(v);
   m.perigee = std::min(r, axis * (1 - e) * (1 - margin) - RADIUS_SLACK);
-  const double apogee = std::max(r, axis * (1 + e) * (1 + margin) + RADIUS_SLACK);
+  m.apogee = std::max(r, axis * (1 + e) * (1 + margin) + RADIUS_SLACK);
+  const double apogee = m.apogee;
   if (!(m.perigee > 0)) return false;
   const double axisHigh = axis * (1 + margin) + RADIUS_SLACK;
   const double fastest =
@@ -57,9 +60,23 @@ bool motionOf(const EarthFixedState& s, Motion& m) {
   m.speed = fastest + OMEGA * apogee;
   // The attraction and the other forces, the Coriolis and the centrifugal
   // terms of the turning frame.
-  m.acceleration = MU / (m.perigee * m.perigee) * (1 + OTHER_FORCES) + TIDES * apogee +
-                   2 * OMEGA * m.speed + OMEGA * OMEGA * apogee;
+  m.rest = MU / (m.perigee * m.perigee) * OTHER_FORCES + TIDES * apogee + 2 * OMEGA * m.speed +
+           OMEGA * OMEGA * apogee;
+  m.acceleration = MU / (m.perigee * m.perigee) + m.rest;
   return std::isfinite(m.speed) && std::isfinite(m.acceleration);
+}
+
+// An interval of second derivatives, km/s^2.
+struct Curve {
+  double low = 0, high = 0;
+};
+
+// The Earth's attraction along a unit direction, for a position whose
+// component along it lies in [low, high] km and whose distance from the
+// centre lies within the orbit's.
+Curve attraction(double low, double high, double kLow, double kHigh) {
+  const double a = kLow * low, b = kLow * high, c = kHigh * low, d = kHigh * high;
+  return {-std::max({a, b, c, d}), -std::min({a, b, c, d})};
 }
 
 // For a signed value `x` moving at `rate`, known within `slack`, whose
@@ -69,16 +86,35 @@ struct Reach {
   double unreached = 0, monotone = 0;
 };
 
-Reach reachOf(double x, double rate, double slack, double curve) {
-  const double away = (onInside(x) ? rate : -rate) - slack;
-  const double size = std::fabs(x);
+Reach reachOf(double x, double rate, double slack, const Curve& curve) {
   Reach r;
-  r.unreached = (away + std::sqrt(std::max(0.0, away * away + 2 * curve * size))) / curve;
-  r.monotone = std::max(0.0, std::fabs(rate) - slack) / curve;
+  r.unreached = onInside(x) ? firstZero(x, -(rate - slack), -curve.low)
+                            : firstZero(-x, rate + slack, curve.high);
+  if (rate - slack > 0) {
+    r.monotone = curve.low < 0 ? (rate - slack) / -curve.low : INFINITY;
+  } else if (rate + slack < 0) {
+    r.monotone = curve.high > 0 ? -(rate + slack) / curve.high : INFINITY;
+  }
   return r;
 }
 
 }  // namespace
+
+double firstZero(double size, double fall, double pull) {
+  const double disc = fall * fall + 2 * pull * size;
+  if (disc < 0) return INFINITY;
+  const double denominator = fall + std::sqrt(disc);
+  return denominator > 0 ? 2 * size / denominator : INFINITY;
+}
+
+double directionCurve(const EarthFixedState& state, double turnRate) {
+  Motion m;
+  if (!motionOf(state, m)) return INFINITY;
+  // The direction u = r / |r| has u'' = a_across / r - 2 (r' / r) u' - |u'|^2 u,
+  // and |r'| / r is within the speed over the perigee.
+  const double turn = std::max(turnRate, m.speed / m.perigee);
+  return m.acceleration / m.perigee + 3 * turn * turn;
+}
 
 SectorBounds::SectorBounds(const SectorScene& s) : scene(s) {
   span = azimuthSpan(s.sector);
@@ -92,6 +128,9 @@ SectorBounds::SectorBounds(const SectorScene& s) : scene(s) {
   sineCut = std::sin(toRadians(s.minimumElevation));
   transmitterRadius = norm(s.transmitter.position);
   observerRadius = norm(s.observer.position);
+  offset = {dot(s.transmitter.up, s.transmitter.position), 0,
+            dot(fromNormal, s.transmitter.position), dot(toNormal, s.transmitter.position),
+            dot(s.observer.up, s.observer.position)};
 }
 
 void SectorBounds::measure(BoundSample& s) const {
@@ -133,23 +172,58 @@ SectorStep SectorBounds::stepAfter(const BoundSample& s) const {
   Motion m;
   if (!motionOf(s.object.state, m)) return {UNBOUND_STEP, false, false};
   const Vector3& p = s.object.state.position;
-  const double range = norm(p - scene.transmitter.position);
-  const double observerRange = norm(p - scene.observer.position);
-  // A cone's value moves with the height and the range: its second
-  // derivative is within (1 + sine) times the acceleration and the sine
-  // times the speed squared over the least range.
+  const Vector3 d = p - scene.transmitter.position, o = p - scene.observer.position;
+  const double range = norm(d), observerRange = norm(o);
+  const double height = dot(d, scene.transmitter.up), observerHeight = dot(o, scene.observer.up);
+  const double kLow = MU / std::pow(m.apogee, 3), kHigh = MU / std::pow(m.perigee, 3);
   const std::array<double, BOUNDS> sines = {sineFrom, sineTo, 0, 0, sineCut};
+  // Over t seconds: the bounds' second derivatives. Along a direction the
+  // acceleration is the attraction there within the other terms; a cone's
+  // value is the height less the sine times the range, whose second
+  // derivative lies within the acceleration and the speed squared over the
+  // least range above it.
+  const double speed = norm(s.object.state.velocity) + m.rateSlack;
+  const double pull = MU / (m.perigee * m.perigee);
+  // Over t seconds: the fastest the object can move, from its speed and
+  // the largest acceleration, or its orbit's; the terms beside the
+  // attraction with it.
+  const auto fastest = [&](double t) { return std::min(m.speed, speed + m.acceleration * t); };
+  const auto rest = [&](double t) { return m.rest - 2 * OMEGA * (m.speed - fastest(t)); };
+  // The interval a value moving at `rate` reaches in t seconds.
+  const auto spread = [&](double x, double rate, double t) {
+    const double drift = rate * t, curve = 0.5 * m.acceleration * t * t + m.rateSlack * t;
+    const double most = fastest(t) * t;
+    return Curve{std::max(x - most, x + std::min(0.0, drift) - curve),
+                 std::min(x + most, x + std::max(0.0, drift) + curve)};
+  };
+  const auto curveOf = [&](std::size_t k, double t) {
+    const double others = rest(t), v = fastest(t);
+    if (k == AZIMUTH_FROM || k == AZIMUTH_TO) {
+      const Curve x = spread(s.value[k] + offset[k], s.rate[k], t);
+      const Curve g = attraction(x.low, x.high, kLow, kHigh);
+      return Curve{g.low - others, g.high + others};
+    }
+    const bool observer = k == OBSERVER;
+    const double h = (observer ? observerHeight : height) + offset[observer ? OBSERVER : 0];
+    const Vector3& up = observer ? scene.observer.up : scene.transmitter.up;
+    const Curve hs = spread(h, dot(s.object.state.velocity, up), t);
+    const double least = std::max({SMALLEST_RANGE, (observer ? observerRange : range) - v * t,
+                                   m.perigee - (observer ? observerRadius : transmitterRadius)});
+    const Curve g = attraction(hs.low, hs.high, kLow, kHigh);
+    const double sine = sines[k];
+    const double rangeLow = -(pull + others), rangeHigh = v * v / least + pull + others;
+    const Curve c = sine >= 0 ? Curve{-sine * rangeHigh, -sine * rangeLow}
+                              : Curve{-sine * rangeLow, -sine * rangeHigh};
+    const Curve z{g.low - others + c.low, g.high + others + c.high};
+    return k == ELEVATION_HIGH ? Curve{-z.high, -z.low} : z;
+  };
   const auto within = [&](double t) {
-    const double nearest = std::max(range - m.speed * t, m.perigee - transmitterRadius);
-    const double observerNearest =
-        std::max(observerRange - m.speed * t, m.perigee - observerRadius);
     std::array<Reach, BOUNDS> reach{};
     for (std::size_t k = 0; k < BOUNDS; ++k) {
-      const double sine = std::fabs(sines[k]);
-      const double least = std::max(SMALLEST_RANGE, k == OBSERVER ? observerNearest : nearest);
-      const double curve = m.acceleration * (1 + sine) + sine * m.speed * m.speed / least;
-      const double slack = RATE_MARGIN * std::fabs(s.rate[k]) + m.rateSlack * (1 + sine);
-      reach[k] = reachOf(s.value[k], s.rate[k], slack, curve);
+      if (!active[k]) continue;
+      const double slack =
+          RATE_MARGIN * std::fabs(s.rate[k]) + m.rateSlack * (1 + std::fabs(sines[k]));
+      reach[k] = reachOf(s.value[k], s.rate[k], slack, curveOf(k, t));
     }
     // Every bound changes sign at most once; or one keeps the object out.
     double single = INFINITY, out = 0;
@@ -165,13 +239,21 @@ SectorStep SectorBounds::stepAfter(const BoundSample& s) const {
     const bool outside = out > single;
     return SectorStep{std::min(t, outside ? out : single), true, outside};
   };
-  // The bound on the least range tightens as the step shortens: the
-  // longest of a ladder of tries.
+  // The bounds tighten as the step shortens: the longest of a ladder of
+  // tries, then halving between the last two rungs.
   SectorStep best{0, false, false};
+  double longer = MAX_STEP;
   for (double t = MAX_STEP; t >= MIN_STEP; t /= 2) {
     const SectorStep step = within(t);
     if (step.seconds > best.seconds) best = step;
     if (best.seconds >= t / 2) break;
+    longer = t;
+  }
+  for (int i = 0; i < LADDER_HALVINGS && longer > best.seconds; ++i) {
+    const double t = 0.5 * (best.seconds + longer);
+    const SectorStep step = within(t);
+    if (step.seconds > best.seconds) best = step;
+    if (step.seconds < t) longer = t;
   }
   if (!(best.seconds >= MIN_STEP)) return {MIN_STEP, false, false};
   return best;

@@ -28,6 +28,17 @@ struct BoundSample {
 
 inline bool onInside(double value) { return value >= 0; }
 
+// The first moment a positive distance `size`, approaching zero at most at
+// `fall` (negative: moving away) with its approach speeding up at most at
+// `pull` (negative: slowing down), can reach zero; infinite when never.
+double firstZero(double size, double fall, double pull);
+
+// Over the next hour or so: a bound (1/s^2) on the second derivative of
+// the object's unit direction from the Earth's centre, whose first
+// derivative stays within `turnRate` (rad/s); infinite without a closed
+// orbit.
+double directionCurve(const EarthFixedState& state, double turnRate);
+
 // A step from a sample. Proven: within it no bound changes sign more than
 // once, or one bound provably keeps the object outside throughout
 // (`outside`); otherwise the shortest step, with no proof.
@@ -44,6 +55,9 @@ struct SectorBounds {
   std::array<bool, BOUNDS> active{};  // the bounds that can end a window
   double sineFrom = 0, sineTo = 0, sineCut = 0;
   double transmitterRadius = 0, observerRadius = 0;  // km from the Earth's centre
+  // The sites' positions along each bound's direction (km): the cones'
+  // vertical, the planes' normal.
+  std::array<double, BOUNDS> offset{};
 
   explicit SectorBounds(const SectorScene& s);
   // Fills in the values and rates of a sample with a state.

@@ -18,8 +18,34 @@ namespace {
 constexpr double ROOT_TOLERANCE = 0.01;  // seconds
 constexpr double END_TOLERANCE = 1;      // seconds, for the moment a model gives up
 constexpr int MAX_ITERATIONS = 100;
+// Off the rate of a direction from the model's velocity: a share, and a
+// deep-space model's 20 m/s over the Earth's radius.
+constexpr double RATE_SLACK = 0.01;
+constexpr double DEEP_TURN_SLACK = 0.02 / 6000;  // rad/s
 
 using Sample = BoundSample;
+
+// Where the cubic through two values with their rates, h seconds apart,
+// changes sign: a fraction of the interval, by Newton's method on the
+// cubic kept inside its bracket. The ends have opposite signs.
+double hermiteRoot(double f0, double d0, double f1, double d1, double h) {
+  const auto at = [&](double u, double& slope) {
+    const double v = 1 - u;
+    slope = 6 * u * v * (f1 - f0) / h + d0 * v * (1 - 3 * u) + d1 * u * (3 * u - 2);
+    return f0 * (1 + 2 * u) * v * v + d0 * h * u * v * v + f1 * u * u * (3 - 2 * u) -
+           d1 * h * u * u * v;
+  };
+  double lo = 0, hi = 1;
+  double u = f0 / (f0 - f1);
+  for (int i = 0; i < 8; ++i) {
+    if (!(u > lo && u < hi)) u = 0.5 * (lo + hi);
+    double slope = 0;
+    const double f = at(u, slope);
+    ((f >= 0) == (f0 >= 0) ? lo : hi) = u;
+    u = slope != 0 ? u - f / (slope * h) : NAN;
+  }
+  return std::clamp(u > lo && u < hi ? u : 0.5 * (lo + hi), 0.0, 1.0);
+}
 
 struct Root {
   std::size_t bound = 0;
@@ -40,15 +66,31 @@ struct Finder {
 
   // How long the object provably stays out of sight of the transmitter's
   // lowest elevation or of the observer's cut: its geocentric angle beyond
-  // the widest one seen, over the fastest its direction can turn.
+  // the widest one seen, over the fastest its direction can turn; or the
+  // cosine of that angle, with the rate it changes at and a bound on how
+  // fast that rate can change, which is longer for an object moving away.
   double unseenFor(const Sample& s) const {
     DirectionReach reach;
     if (!directionReach(s.object.state, reach)) return 0;
     const Vector3& p = s.object.state.position;
-    const double beyond =
-        std::max(angleFrom(transmitterSight, p) - widestAngle(transmitterSight, reach.apogee),
-                 angleFrom(observerSight, p) - widestAngle(observerSight, reach.apogee));
-    return beyond > 0 ? beyond / reach.turnRate : 0;
+    const double r = norm(p);
+    const Vector3 u = (1 / r) * p;
+    const Vector3& v = s.object.state.velocity;
+    const Vector3 turning = (1 / r) * (v - dot(u, v) * u);
+    const double curve = directionCurve(s.object.state, reach.turnRate);
+    double unseen = 0;
+    for (const SightCone* cone : {&transmitterSight, &observerSight}) {
+      const double widest = widestAngle(*cone, reach.apogee);
+      const double beyond = angleFrom(*cone, p) - widest;
+      if (!(beyond > 0)) continue;
+      unseen = std::max(unseen, beyond / reach.turnRate);
+      const double rate = dot(turning, cone->direction);
+      const double gap = std::cos(widest) - dot(u, cone->direction);
+      if (gap > 0 && std::isfinite(curve))
+        unseen = std::max(
+            unseen, firstZero(gap, rate + RATE_SLACK * std::fabs(rate) + DEEP_TURN_SLACK, curve));
+    }
+    return std::isfinite(unseen) ? unseen : 0;
   }
 
   Sample sample(double t, std::size_t& calls) const {
@@ -67,7 +109,8 @@ struct Finder {
   // on hi's side.
   Sample refineRoot(std::size_t k, Sample lo, Sample hi) const {
     const bool loSide = onInside(lo.value[k]);
-    double t = lo.t - lo.value[k] * (hi.t - lo.t) / (hi.value[k] - lo.value[k]);
+    double t = lo.t + (hi.t - lo.t) * hermiteRoot(lo.value[k], lo.rate[k], hi.value[k], hi.rate[k],
+                                                  hi.t - lo.t);
     for (int i = 0; i < MAX_ITERATIONS && hi.t - lo.t > ROOT_TOLERANCE; ++i) {
       if (!(t > lo.t && t < hi.t)) t = 0.5 * (lo.t + hi.t);
       const Sample s = edge(t);
