@@ -4,7 +4,8 @@
 // on every core and on one; the same day with graves beside the fence; and
 // graves with its beam steps, the Moon and a catalogue of sizes. The
 // catalogue day is also searched beside a plain baseline search, with the
-// propagations counted per crossing of the plane.
+// propagations counted per crossing of the plane (the graves day's counts
+// and its ratio to the fence are in bench_sector).
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -265,41 +266,6 @@ void BM_CatalogueAgainstBaseline(benchmark::State& state) {
   state.counters["baseline_rows"] = static_cast<double>(baselineRows);
 }
 BENCHMARK(BM_CatalogueAgainstBaseline)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-// The graves day of the catalogue from Brussels searched on every core,
-// with the model's calls per window and where they went: the steps, the
-// edges refined, the peaks, the states printed (those the search has are
-// not computed again), the beam steps' lit time.
-void BM_CatalogueGravesCounted(benchmark::State& state) {
-  const std::vector<TrackedObject> objects = catalogueObjects();
-  const SearchSetup setup = makeSearchSetup(gravesTransmitter(), {50.8, 4.4, 0}, 0);
-  const unsigned threads = std::max(1U, std::thread::hardware_concurrency());
-  const double end = CATALOGUE_START + 86400;
-  std::atomic<std::size_t> propagations{0}, windows{0};
-  std::atomic<std::size_t> steps{0}, edges{0}, peaks{0}, printed{0}, lit{0};
-  for (auto _ : state) {
-    propagations = windows = steps = edges = peaks = printed = lit = 0;
-    parallelFor(objects.size(), threads, [&](std::size_t i) {
-      const ObjectSearch s = searchObject(objects[i], i, setup, CATALOGUE_START, end);
-      propagations += s.propagations;
-      windows += s.windows.size();
-      steps += s.sectorCalls.steps;
-      edges += s.sectorCalls.edges;
-      peaks += s.sectorCalls.peaks;
-      printed += s.sectorCalls.printed;
-      lit += s.sectorCalls.lit;
-    });
-  }
-  const double n = static_cast<double>(windows);
-  state.counters["windows"] = n;
-  state.counters["propagations_per_window"] = static_cast<double>(propagations) / n;
-  state.counters["steps_per_window"] = static_cast<double>(steps) / n;
-  state.counters["edges_per_window"] = static_cast<double>(edges) / n;
-  state.counters["peak_per_window"] = static_cast<double>(peaks) / n;
-  state.counters["printed_per_window"] = static_cast<double>(printed) / n;
-  state.counters["lit_per_window"] = static_cast<double>(lit) / n;
-}
-BENCHMARK(BM_CatalogueGravesCounted)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
 }  // namespace korvel::passes

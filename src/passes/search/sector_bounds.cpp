@@ -26,7 +26,9 @@ constexpr double DEEP_RATE_SLACK = 0.02;  // km/s
 constexpr double MIN_STEP = 0.5;       // seconds
 constexpr double MAX_STEP = 4 * 3600;  // seconds
 constexpr double UNBOUND_STEP = 10;    // seconds, for a state without a closed orbit
-constexpr int LADDER_HALVINGS = 4;
+constexpr double LADDER_FACTOR = 4;
+constexpr int LADDER_HALVINGS = 2;
+constexpr int MAX_RUNGS = 16;
 constexpr double SMALLEST_RANGE = 1;  // km
 
 // Over the next hour or so: how fast the object can move and accelerate
@@ -168,14 +170,15 @@ bool SectorBounds::mayBeInside(const BoundSample& a, const BoundSample& b) const
   return insideOf(sides);
 }
 
-SectorStep SectorBounds::stepAfter(const BoundSample& s) const {
+SectorStep SectorBounds::stepAfter(const BoundSample& s, double floor, double hint) const {
   Motion m;
   if (!motionOf(s.object.state, m)) return {UNBOUND_STEP, false, false};
   const Vector3& p = s.object.state.position;
   const Vector3 d = p - scene.transmitter.position, o = p - scene.observer.position;
   const double range = norm(d), observerRange = norm(o);
   const double height = dot(d, scene.transmitter.up), observerHeight = dot(o, scene.observer.up);
-  const double kLow = MU / std::pow(m.apogee, 3), kHigh = MU / std::pow(m.perigee, 3);
+  const double kLow = MU / (m.apogee * m.apogee * m.apogee);
+  const double kHigh = MU / (m.perigee * m.perigee * m.perigee);
   const std::array<double, BOUNDS> sines = {sineFrom, sineTo, 0, 0, sineCut};
   // Over t seconds: the bounds' second derivatives. Along a direction the
   // acceleration is the attraction there within the other terms; a cone's
@@ -219,12 +222,22 @@ SectorStep SectorBounds::stepAfter(const BoundSample& s) const {
   };
   const auto within = [&](double t) {
     std::array<Reach, BOUNDS> reach{};
-    for (std::size_t k = 0; k < BOUNDS; ++k) {
-      if (!active[k]) continue;
+    std::array<bool, BOUNDS> known{};
+    const auto reachFor = [&](std::size_t k) {
       const double slack =
           RATE_MARGIN * std::fabs(s.rate[k]) + m.rateSlack * (1 + std::fabs(sines[k]));
-      reach[k] = reachOf(s.value[k], s.rate[k], slack, curveOf(k, t));
+      known[k] = true;
+      return reach[k] = reachOf(s.value[k], s.rate[k], slack, curveOf(k, t));
+    };
+    // A bound that alone keeps the object out for the whole step settles it.
+    for (std::size_t k = 0; k < BOUNDS; ++k) {
+      const bool alone = k != AZIMUTH_FROM && k != AZIMUTH_TO;
+      if (active[k] && !onInside(s.value[k]) && (alone || span <= 180) &&
+          reachFor(k).unreached >= t)
+        return SectorStep{t, true, true};
     }
+    for (std::size_t k = 0; k < BOUNDS; ++k)
+      if (active[k] && !known[k]) reachFor(k);
     // Every bound changes sign at most once; or one keeps the object out.
     double single = INFINITY, out = 0;
     for (std::size_t k = 0; k < BOUNDS; ++k) {
@@ -239,21 +252,32 @@ SectorStep SectorBounds::stepAfter(const BoundSample& s) const {
     const bool outside = out > single;
     return SectorStep{std::min(t, outside ? out : single), true, outside};
   };
-  // The bounds tighten as the step shortens: the longest of a ladder of
-  // tries, then halving between the last two rungs.
+  // The bounds tighten as the step shortens: a ladder of tries from the
+  // hint, up while a try holds whole and down while it falls short by more
+  // than a rung (never below `floor`), then halving between the last two.
   SectorStep best{0, false, false};
-  double longer = MAX_STEP;
-  for (double t = MAX_STEP; t >= MIN_STEP; t /= 2) {
+  const double shortest = std::max(MIN_STEP, floor);
+  double t = std::clamp(hint, shortest, MAX_STEP);
+  double longer = INFINITY;  // the shortest try that fell short
+  for (int rung = 0; rung < MAX_RUNGS; ++rung) {
     const SectorStep step = within(t);
     if (step.seconds > best.seconds) best = step;
-    if (best.seconds >= t / 2) break;
-    longer = t;
+    if (step.seconds >= t) {
+      if (t >= MAX_STEP || LADDER_FACTOR * t >= longer) break;
+      t = std::min(MAX_STEP, LADDER_FACTOR * t);
+    } else {
+      longer = t;
+      if (best.seconds >= t / LADDER_FACTOR || t / LADDER_FACTOR < shortest) break;
+      t /= LADDER_FACTOR;
+    }
   }
-  for (int i = 0; i < LADDER_HALVINGS && longer > best.seconds; ++i) {
-    const double t = 0.5 * (best.seconds + longer);
-    const SectorStep step = within(t);
+  for (int i = 0;
+       i < LADDER_HALVINGS && longer < INFINITY && longer > best.seconds && best.seconds > floor;
+       ++i) {
+    const double middle = 0.5 * (best.seconds + longer);
+    const SectorStep step = within(middle);
     if (step.seconds > best.seconds) best = step;
-    if (step.seconds < t) longer = t;
+    if (step.seconds < middle) longer = middle;
   }
   if (!(best.seconds >= MIN_STEP)) return {MIN_STEP, false, false};
   return best;

@@ -69,8 +69,9 @@ struct SectorBounds {
   // one keeps the object outside from a to b.
   bool mayBeInside(const BoundSample& a, const BoundSample& b) const;
   // The longest step after a sample that a bound on the object's speed and
-  // acceleration proves.
-  SectorStep stepAfter(const BoundSample& s) const;
+  // acceleration proves, where longer than `floor` (a step proven
+  // otherwise; none shorter is tried); the tries begin at `hint`.
+  SectorStep stepAfter(const BoundSample& s, double floor = 0, double hint = 60) const;
 };
 
 }  // namespace korvel::passes

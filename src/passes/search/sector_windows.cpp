@@ -247,12 +247,13 @@ SectorSearch findSectorWindows(const StateFunction& stateAt, const SectorScene& 
     return true;
   };
 
+  double hint = 60;  // seconds, where the step bound's tries begin: the last step
   while (true) {
     const double until = track.open ? limit : end;
     if (!(a.t < until)) break;
-    SectorStep step = finder.bounds.stepAfter(a);
     // Out of sight the step may be longer than the bounds' own.
     const double unseenFor = track.open ? 0 : finder.unseenFor(a);
+    SectorStep step = finder.bounds.stepAfter(a, unseenFor, hint);
     if (unseenFor > step.seconds) step = {unseenFor, true, true};
     const Sample b = finder.step(std::min(a.t + step.seconds, until));
     if (!b.ok()) {
@@ -269,6 +270,7 @@ SectorSearch findSectorWindows(const StateFunction& stateAt, const SectorScene& 
       return finish();
     }
     if (!searchStep(a, b, step) || !mark(b, finder.bounds.inside(b))) return finish();
+    hint = b.t - a.t;
     a = b;
   }
   track.mark(a, false);
