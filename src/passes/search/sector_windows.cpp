@@ -83,7 +83,8 @@ struct Finder {
       const double widest = widestAngle(*cone, reach.apogee);
       const double beyond = angleFrom(*cone, p) - widest;
       if (!(beyond > 0)) continue;
-      unseen = std::max(unseen, beyond / reach.turnRate);
+      unseen = std::max(
+          {unseen, beyond / reach.turnRate, unseenAlongOrbit(*cone, widest, s.object.state)});
       const double rate = dot(turning, cone->direction);
       const double gap = std::cos(widest) - dot(u, cone->direction);
       if (gap > 0 && std::isfinite(curve))

@@ -26,6 +26,15 @@ double widestAngle(const SightCone& cone, double apogee);
 // The angle (radians) between the site's direction and a position's.
 double angleFrom(const SightCone& cone, const Vector3& position);
 
+// How long (seconds) an object provably stays out of the cone's sight
+// (beyond `widest`, the widest angle for its apogee) from its Earth-fixed
+// state, by its phase along its orbit: the object stays near the plane of
+// its osculating orbit and moves along it at most and at least at rates
+// from the orbit, while the site's direction turns with the Earth; it is
+// seen only where its phase comes within the widest angle of the site's.
+// Zero when nothing can be proven.
+double unseenAlongOrbit(const SightCone& cone, double widest, const EarthFixedState& state);
+
 // False when an object of this inclination (radians) and largest distance
 // from the centre can never stand above the site's cut: its latitude never
 // comes near enough to the site's.

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "passes/search/plane_step_bound.h"
 #include "passes/search/sight_bound.h"
 #include "sgp4/two_line_elements.h"
 #include "support/real_sets.h"
@@ -89,6 +90,40 @@ TEST(SightBound, ReachWidensTheMeanOrbit) {
       EXPECT_GT(farthest, 0.95 * near.apogee);
     }
   }
+}
+
+// Every stretch the phase along the orbit proves out of sight is: sampled
+// every ten seconds, the object stays beyond the widest angle.
+TEST(SightBound, OutOfSightAlongTheOrbitHolds) {
+  const SightCone cones[] = {sightConeOf(siteFrameOf({50.8, 4.4, 0}), 0),
+                             sightConeOf(siteFrameOf({47.348, 5.515, 0}), 15),
+                             sightConeOf(siteFrameOf({-33, 151, 0}), 30)};
+  std::size_t proven = 0;
+  for (const auto& set : {testing::ISS_2008, testing::SUN_SYNCHRONOUS, testing::GPS,
+                          testing::MOLNIYA, testing::GEOSTATIONARY}) {
+    SCOPED_TRACE(set.what);
+    const auto elements = sgp4::parseTwoLineElements("", set.line1, set.line2);
+    ASSERT_TRUE(elements);
+    const MadeObject made = objectOfTwoLine(*elements, ModelKind::Sgp4);
+    ASSERT_TRUE(made.object);
+    const TrackedObject& object = *made.object;
+    for (const SightCone& cone : cones) {
+      for (double t = object.epoch; t < object.epoch + 86400; t += 300) {
+        const ObjectState s = objectStateAt(object, t);
+        ASSERT_EQ(s.status, StateStatus::Ok);
+        DirectionReach reach;
+        ASSERT_TRUE(directionReach(s.state, reach));
+        const double widest = widestAngle(cone, reach.apogee);
+        const double unseen = unseenAlongOrbit(cone, widest, s.state);
+        if (!(unseen > 0)) continue;
+        ++proven;
+        for (double u = t; u <= t + unseen; u += 10)
+          ASSERT_GT(angleFrom(cone, objectStateAt(object, u).state.position), widest)
+              << u - t << " s of " << unseen << " s from " << t - object.epoch << " s";
+      }
+    }
+  }
+  EXPECT_GT(proven, 500U);
 }
 
 }  // namespace
