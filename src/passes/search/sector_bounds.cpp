@@ -26,8 +26,7 @@ constexpr double DEEP_RATE_SLACK = 0.02;  // km/s
 constexpr double MIN_STEP = 0.5;       // seconds
 constexpr double MAX_STEP = 4 * 3600;  // seconds
 constexpr double UNBOUND_STEP = 10;    // seconds, for a state without a closed orbit
-constexpr double LADDER_FACTOR = 4;
-constexpr int LADDER_HALVINGS = 2;
+constexpr double LADDER_FACTOR = 2;
 constexpr int MAX_RUNGS = 16;
 constexpr double SMALLEST_RANGE = 1;  // km
 
@@ -107,15 +106,6 @@ double firstZero(double size, double fall, double pull) {
   if (disc < 0) return INFINITY;
   const double denominator = fall + std::sqrt(disc);
   return denominator > 0 ? 2 * size / denominator : INFINITY;
-}
-
-double directionCurve(const EarthFixedState& state, double turnRate) {
-  Motion m;
-  if (!motionOf(state, m)) return INFINITY;
-  // The direction u = r / |r| has u'' = a_across / r - 2 (r' / r) u' - |u'|^2 u,
-  // and |r'| / r is within the speed over the perigee.
-  const double turn = std::max(turnRate, m.speed / m.perigee);
-  return m.acceleration / m.perigee + 3 * turn * turn;
 }
 
 SectorBounds::SectorBounds(const SectorScene& s) : scene(s) {
@@ -254,7 +244,7 @@ SectorStep SectorBounds::stepAfter(const BoundSample& s, double floor, double hi
   };
   // The bounds tighten as the step shortens: a ladder of tries from the
   // hint, up while a try holds whole and down while it falls short by more
-  // than a rung (never below `floor`), then halving between the last two.
+  // than a rung (never below `floor`).
   SectorStep best{0, false, false};
   const double shortest = std::max(MIN_STEP, floor);
   double t = std::clamp(hint, shortest, MAX_STEP);
@@ -270,14 +260,6 @@ SectorStep SectorBounds::stepAfter(const BoundSample& s, double floor, double hi
       if (best.seconds >= t / LADDER_FACTOR || t / LADDER_FACTOR < shortest) break;
       t /= LADDER_FACTOR;
     }
-  }
-  for (int i = 0;
-       i < LADDER_HALVINGS && longer < INFINITY && longer > best.seconds && best.seconds > floor;
-       ++i) {
-    const double middle = 0.5 * (best.seconds + longer);
-    const SectorStep step = within(middle);
-    if (step.seconds > best.seconds) best = step;
-    if (step.seconds < middle) longer = middle;
   }
   if (!(best.seconds >= MIN_STEP)) return {MIN_STEP, false, false};
   return best;

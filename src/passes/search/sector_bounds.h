@@ -33,12 +33,6 @@ inline bool onInside(double value) { return value >= 0; }
 // `pull` (negative: slowing down), can reach zero; infinite when never.
 double firstZero(double size, double fall, double pull);
 
-// Over the next hour or so: a bound (1/s^2) on the second derivative of
-// the object's unit direction from the Earth's centre, whose first
-// derivative stays within `turnRate` (rad/s); infinite without a closed
-// orbit.
-double directionCurve(const EarthFixedState& state, double turnRate);
-
 // A step from a sample. Proven: within it no bound changes sign more than
 // once, or one bound provably keeps the object outside throughout
 // (`outside`); otherwise the shortest step, with no proof.

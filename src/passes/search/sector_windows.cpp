@@ -18,10 +18,6 @@ namespace {
 constexpr double ROOT_TOLERANCE = 0.01;  // seconds
 constexpr double END_TOLERANCE = 1;      // seconds, for the moment a model gives up
 constexpr int MAX_ITERATIONS = 100;
-// Off the rate of a direction from the model's velocity: a share, and a
-// deep-space model's 20 m/s over the Earth's radius.
-constexpr double RATE_SLACK = 0.01;
-constexpr double DEEP_TURN_SLACK = 0.02 / 6000;  // rad/s
 
 using Sample = BoundSample;
 
@@ -66,18 +62,12 @@ struct Finder {
 
   // How long the object provably stays out of sight of the transmitter's
   // lowest elevation or of the observer's cut: its geocentric angle beyond
-  // the widest one seen, over the fastest its direction can turn; or the
-  // cosine of that angle, with the rate it changes at and a bound on how
-  // fast that rate can change, which is longer for an object moving away.
+  // the widest one seen, over the fastest its direction can turn; or its
+  // phase along its orbit away from the site's.
   double unseenFor(const Sample& s) const {
     DirectionReach reach;
     if (!directionReach(s.object.state, reach)) return 0;
     const Vector3& p = s.object.state.position;
-    const double r = norm(p);
-    const Vector3 u = (1 / r) * p;
-    const Vector3& v = s.object.state.velocity;
-    const Vector3 turning = (1 / r) * (v - dot(u, v) * u);
-    const double curve = directionCurve(s.object.state, reach.turnRate);
     double unseen = 0;
     for (const SightCone* cone : {&transmitterSight, &observerSight}) {
       const double widest = widestAngle(*cone, reach.apogee);
@@ -85,11 +75,6 @@ struct Finder {
       if (!(beyond > 0)) continue;
       unseen = std::max(
           {unseen, beyond / reach.turnRate, unseenAlongOrbit(*cone, widest, s.object.state)});
-      const double rate = dot(turning, cone->direction);
-      const double gap = std::cos(widest) - dot(u, cone->direction);
-      if (gap > 0 && std::isfinite(curve))
-        unseen = std::max(
-            unseen, firstZero(gap, rate + RATE_SLACK * std::fabs(rate) + DEEP_TURN_SLACK, curve));
     }
     return std::isfinite(unseen) ? unseen : 0;
   }

@@ -37,7 +37,7 @@ constexpr double DEEP_RATE_SLACK = 0.02;  // km/s
 // fast to bound.
 constexpr double MOST_TILT = 0.99;
 // The tries of the step, longest first.
-constexpr double ORBIT_STEPS[] = {8000, 6000, 4500, 3500, 2500, 1500, 1000};
+constexpr double ORBIT_STEPS[] = {8000, 5000, 3000, 1500};
 
 // The angle in [0, 2 pi).
 double turnOf(double angle) {
@@ -75,6 +75,7 @@ double unseenAlongOrbit(const SightCone& cone, double widest, const EarthFixedSt
   const Vector3& c = cone.direction;
   const double phase = turnOf(-std::atan2(dot(c, second), dot(c, first)));
   const double height = std::fabs(dot(c, normal));
+  const double cosineWidest = std::cos(widest);
   double best = 0;
   for (const double t : ORBIT_STEPS) {
     if (best >= t) break;
@@ -83,7 +84,7 @@ double unseenAlongOrbit(const SightCone& cone, double widest, const EarthFixedSt
     // Earth's rate.
     const double tilt = height + OMEGA * t;
     // Seen needs cos(phase) at least cos(widest) - sin(off).
-    const double least = std::cos(widest) - std::sin(off);
+    const double least = cosineWidest - std::sin(off);
     if (!(least > 0) || !(tilt < MOST_TILT)) continue;
     const double window = std::acos(least);
     if (phase < window || phase > 2 * std::numbers::pi - window) return best;

@@ -19,15 +19,10 @@ constexpr double MAX_AZIMUTH_STEP = 600;  // seconds
 // Whether the cubic between two azimuths (degrees, unwrapped) with their
 // rates, h seconds apart, stays in the sub-sector of both ends: both ends
 // in the same one and the cubic monotone (its end rates of the chord's
-// sign and at most three times it), turning less than the narrowest.
-bool stillInOneSubSector(const BeamSteps& steps, double az0, double rate0, double az1, double rate1,
-                         double h) {
-  double narrowest = 360;
-  for (const AzimuthRange& r : steps.sectors) {
-    double span = std::fmod(r.to - r.from, 360.0);
-    if (span <= 0) span += 360;
-    narrowest = std::min(narrowest, span / steps.subSectors);
-  }
+// sign and at most three times it), turning less than the narrowest
+// sub-sector (degrees).
+bool stillInOneSubSector(const BeamSteps& steps, double narrowest, double az0, double rate0,
+                         double az1, double rate1, double h) {
   const double chord = (az1 - az0) / h;
   if (!(chord != 0) || std::fabs(az1 - az0) >= narrowest) return false;
   const double a = rate0 / chord, b = rate1 / chord;
@@ -70,6 +65,12 @@ double windowLitSeconds(const StateFunction& stateAt, const SearchSetup& setup,
                         const BeamSteps& steps, const StateAt& from, const StateAt& to) {
   const SiteFrame& site = setup.transmitterFrame;
   const double start = from.t, end = to.t;
+  double narrowest = 360;
+  for (const AzimuthRange& r : steps.sectors) {
+    double span = std::fmod(r.to - r.from, 360.0);
+    if (span <= 0) span += 360;
+    narrowest = std::min(narrowest, span / steps.subSectors);
+  }
   std::vector<double> times, azimuths;
   double t = start, lastT = 0, lastAz = 0, lastRate = 0;
   for (bool first = true;; first = false) {
@@ -93,7 +94,7 @@ double windowLitSeconds(const StateFunction& stateAt, const SearchSetup& setup,
       const double h = t - lastT;
       const double turn =
           std::max({std::fabs(az - lastAz), std::fabs(lastRate) * h, std::fabs(rate) * h});
-      if (stillInOneSubSector(steps, lastAz, lastRate, az, rate, h)) {
+      if (stillInOneSubSector(steps, narrowest, lastAz, lastRate, az, rate, h)) {
         // The lit time of one sub-sector needs no path within it: the
         // piece at the end's azimuth throughout (after a piece of no length).
         times.push_back(lastT);
