@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <memory>
 
 #include <sys/stat.h>
@@ -46,25 +47,44 @@ ElementRecord twoLineRecord(std::uint32_t file, sgp4::TwoLineElements&& set) {
   return r;
 }
 
-// The sets go into the records a piece at a time, room made for them all
-// first, so that the file's sets are never held twice.
+// A piece of a two-line file read into records on a worker thread.
+struct PieceRecords {
+  std::vector<ElementRecord> records;
+  std::vector<sgp4::TwoLineWarning> warnings;
+};
+
+// The sets go into the records a batch of pieces at a time, room made for
+// them all first, so that the file's sets are never held twice; the pieces
+// are read and made records on the threads.
 void readTwoLineFile(const std::string& name, std::string_view bytes, ElementFiles& files,
                      const NoteSink& warn, unsigned threads) {
   const auto file = static_cast<std::uint32_t>(files.files.size() - 1);
+  const std::vector<TwoLinePiece> pieces = twoLinePiecesOf(bytes, PIECE_SIZE, threads);
+  std::size_t sets = 0;
+  for (const TwoLinePiece& p : pieces) sets += p.firstLines;
   const std::size_t had = files.records.size();
-  const auto room = [&](std::size_t sets) {
-    files.records.reserve(had + sets);
-    prepareStorage(files.records.data() + had,
-                   (files.records.capacity() - had) * sizeof(ElementRecord), threads);
-  };
-  readTwoLinePieces(bytes, PIECE_SIZE, threads, room, [&](sgp4::TwoLineText&& piece) {
-    for (const sgp4::TwoLineWarning& w : piece.warnings) {
-      if (warn) warn(skippedLine(name, w.line, w.reason));
-      ++files.skipped;
+  files.records.reserve(had + sets);
+  prepareStorage(files.records.data() + had,
+                 (files.records.capacity() - had) * sizeof(ElementRecord), threads);
+  const std::size_t batch = std::max(1U, threads);
+  for (std::size_t first = 0; first < pieces.size(); first += batch) {
+    std::vector<PieceRecords> read(std::min(batch, pieces.size() - first));
+    parallelFor(read.size(), threads, [&](std::size_t i) {
+      sgp4::TwoLineText text = readTwoLinePiece(pieces[first + i]);
+      read[i].records.reserve(text.sets.size());
+      for (sgp4::TwoLineElements& set : text.sets)
+        read[i].records.push_back(twoLineRecord(file, std::move(set)));
+      read[i].warnings = std::move(text.warnings);
+    });
+    for (PieceRecords& piece : read) {
+      for (const sgp4::TwoLineWarning& w : piece.warnings) {
+        if (warn) warn(skippedLine(name, w.line, w.reason));
+        ++files.skipped;
+      }
+      files.records.insert(files.records.end(), std::make_move_iterator(piece.records.begin()),
+                           std::make_move_iterator(piece.records.end()));
     }
-    for (sgp4::TwoLineElements& set : piece.sets)
-      files.records.push_back(twoLineRecord(file, std::move(set)));
-  });
+  }
 }
 
 void readOmmFile(const std::string& name, elements_io::ElementForm form, std::string& bytes,
