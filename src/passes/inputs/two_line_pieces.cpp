@@ -117,29 +117,12 @@ sgp4::TwoLineText readTwoLinePiece(const TwoLinePiece& piece) {
   return read;
 }
 
-void readTwoLinePieces(std::string_view text, std::size_t pieceSize, unsigned threads,
-                       const std::function<void(std::size_t)>& room,
-                       const std::function<void(sgp4::TwoLineText&&)>& take) {
-  const std::vector<TwoLinePiece> pieces = twoLinePiecesOf(text, pieceSize, threads);
-  if (room) {
-    std::size_t firstLines = 0;
-    for (const TwoLinePiece& p : pieces) firstLines += p.firstLines;
-    room(firstLines);
-  }
-  const std::size_t batch = std::max(1u, threads);
-  for (std::size_t first = 0; first < pieces.size(); first += batch) {
-    std::vector<sgp4::TwoLineText> read(std::min(batch, pieces.size() - first));
-    parallelFor(read.size(), threads,
-                [&](std::size_t i) { read[i] = readTwoLinePiece(pieces[first + i]); });
-    for (sgp4::TwoLineText& piece : read) take(std::move(piece));
-  }
-}
-
 std::vector<sgp4::TwoLineText> readTwoLinePieces(std::string_view text, std::size_t pieceSize,
                                                  unsigned threads) {
-  std::vector<sgp4::TwoLineText> read;
-  readTwoLinePieces(text, pieceSize, threads, nullptr,
-                    [&](sgp4::TwoLineText&& piece) { read.push_back(std::move(piece)); });
+  const std::vector<TwoLinePiece> pieces = twoLinePiecesOf(text, pieceSize, threads);
+  std::vector<sgp4::TwoLineText> read(pieces.size());
+  parallelFor(pieces.size(), threads,
+              [&](std::size_t i) { read[i] = readTwoLinePiece(pieces[i]); });
   return read;
 }
 

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -31,18 +30,11 @@ std::vector<TwoLinePiece> twoLinePiecesOf(std::string_view text, std::size_t pie
 // file's line numbers.
 sgp4::TwoLineText readTwoLinePiece(const TwoLinePiece& piece);
 
-// A two-line file's text read in pieces: one after the other the pieces
-// hold the same sets and warnings (with the file's line numbers) as
-// sgp4::readTwoLineText of the whole text, for any number of threads.
+// A two-line file's text read in pieces on `threads` threads: one after
+// the other the pieces hold the same sets and warnings (with the file's line
+// numbers) as sgp4::readTwoLineText of the whole text.
 std::vector<sgp4::TwoLineText> readTwoLinePieces(std::string_view text, std::size_t pieceSize,
                                                  unsigned threads);
-
-// The same pieces handed to `take` in order as they are read, `threads`
-// at a time, so that only those are held at once. Before the first, `room`
-// (if given) has firstLineCount(text).
-void readTwoLinePieces(std::string_view text, std::size_t pieceSize, unsigned threads,
-                       const std::function<void(std::size_t)>& room,
-                       const std::function<void(sgp4::TwoLineText&&)>& take);
 
 // The lines of `text` that are a line 1 to the reader: no file holds more
 // sets than that.
