@@ -42,7 +42,9 @@ class Workers {
     for (; started_ < seats; ++started_) std::thread([this] { serve(); }).detach();
     job.seats = seats;
     jobs_.push_back(&job);
-    changed_.notify_all();
+    // One call wakes them all, cheaper for the caller than one per seat;
+    // those that find no seat sleep again.
+    work_.notify_all();
   }
 
   // Waits until every item of the job is done and no worker is in it,
@@ -50,14 +52,14 @@ class Workers {
   void finish(Job& job, const std::function<void()>& wait) {
     std::unique_lock lock(mutex_);
     const auto allDone = [&] { return job.done.load() == job.count; };
-    while (!changed_.wait_for(lock, WAIT_INTERVAL, allDone)) {
+    while (!settled_.wait_for(lock, WAIT_INTERVAL, allDone)) {
       if (!wait) continue;
       lock.unlock();
       wait();
       lock.lock();
     }
     std::erase(jobs_, &job);
-    changed_.wait(lock, [&] { return job.active == 0; });
+    settled_.wait(lock, [&] { return job.active == 0; });
   }
 
  private:
@@ -68,7 +70,7 @@ class Workers {
       (*job.body)(i);
       if (++job.done == job.count) {
         const std::lock_guard lock(mutex_);
-        changed_.notify_all();
+        settled_.notify_all();
       }
     }
   }
@@ -77,20 +79,21 @@ class Workers {
     insideWorker = true;
     std::unique_lock lock(mutex_);
     for (;;) {
-      changed_.wait(lock, [&] { return !jobs_.empty(); });
+      work_.wait(lock, [&] { return !jobs_.empty(); });
       Job& job = *jobs_.front();
       if (--job.seats == 0) jobs_.erase(jobs_.begin());
       ++job.active;
       lock.unlock();
       run(job);
       lock.lock();
-      if (--job.active == 0) changed_.notify_all();
+      if (--job.active == 0) settled_.notify_all();
     }
   }
 
   std::mutex mutex_;
-  std::condition_variable changed_;
-  std::vector<Job*> jobs_;  // in the order offered, each with a seat left
+  std::condition_variable work_;     // workers wait here for jobs
+  std::condition_variable settled_;  // callers wait here for their jobs to end
+  std::vector<Job*> jobs_;           // in the order offered, each with a seat left
   unsigned started_ = 0;
 
  public:

@@ -1,5 +1,6 @@
 // Work spread over threads: a shared index hands out the items, so each
-// item is done once, by whichever thread takes it.
+// item is done once, by whichever thread takes it. The worker threads are
+// started once and kept for the calls after.
 #pragma once
 
 #include <cstddef>
