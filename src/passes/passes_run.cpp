@@ -234,8 +234,12 @@ Status runPasses(const PassesRequest& request, std::FILE* out, const NoteSink& n
   SearchResult held;
   // A fitted table gives each day's date once, on a line of its own.
   DateLines dateLines;
-  const auto rowsText = [&](const std::string& block) {
-    return stream.width > 0 && stream.format == OutputFormat::Table ? dateLines(block) : block;
+  // A block of rows (some 50 kB) goes out as it is, not copied, unless
+  // date lines are added to it.
+  const auto writeRows = [&](const std::string& block) {
+    if (stream.width > 0 && stream.format == OutputFormat::Table)
+      return written(out, dateLines(block));
+    return written(out, block);
   };
 
   const std::size_t count = std::max<std::size_t>(objects.size(), 1);
@@ -272,7 +276,7 @@ Status runPasses(const PassesRequest& request, std::FILE* out, const NoteSink& n
     const PartRows part =
         writePartRows(kind, stream, result, objects, setup, request.trackStep.value_or(1), rows,
                       request.threads, [&](const std::string& block) {
-                        if (rowsOut) output = written(out, rowsText(block));
+                        if (rowsOut) output = writeRows(block);
                         return output.ok();
                       });
     if (!part.written) return output;
