@@ -143,17 +143,18 @@ Status runPasses(const PassesRequest& request, std::FILE* out, const NoteSink& n
     names = *found;
   }
   // --sat MOON alone reads no element sets.
-  const Result<ElementFiles> read = request.moonOnly
-                                        ? Result<ElementFiles>(ElementFiles{})
-                                        : readElementFiles(names, note, request.threads);
+  Result<ElementFiles> read = request.moonOnly ? Result<ElementFiles>(ElementFiles{})
+                                               : readElementFiles(names, note, request.threads);
   if (!read) return Failure{read.message()};
-  const ElementFiles& files = *read;
+  ElementFiles& files = *read;
 
   const double end = request.start + request.days * SECONDS_PER_DAY;
   Selection selection = request.moonOnly
                             ? Selection{}
                             : selectObjects(files.records, request.satellites, request.model,
                                             0.5 * (request.start + end), request.threads);
+  // The sets read are not needed once the objects are made.
+  releaseApart(std::move(files.records), request.threads);
   for (const std::string& n : selection.notes) note(n);
   // A --sat value that names nothing fails the run before it starts.
   if (!selection.unmatched.empty()) {
@@ -283,6 +284,8 @@ Status runPasses(const PassesRequest& request, std::FILE* out, const NoteSink& n
     rows += part.count;
     for (const ObjectEnd& e : result.ends) note(endNote(objects[e.object], e));
     if (barWasShown) draw();
+    releaseApart(std::move(result.crossings), request.threads);
+    releaseApart(std::move(result.windows), request.threads);
   }
   hideProgress(bar);
 
@@ -298,6 +301,7 @@ Status runPasses(const PassesRequest& request, std::FILE* out, const NoteSink& n
   if (files.skipped > 0)
     note(std::to_string(files.skipped) + (files.skipped == 1 ? " element set" : " element sets") +
          " skipped (see the warnings above)");
+  releaseApart(std::move(objects), request.threads);
   return Done{};
 }
 

@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <functional>
+#include <thread>
+#include <vector>
 
 namespace korvel::passes {
 
@@ -19,5 +21,17 @@ void parallelFor(std::size_t count, unsigned threads, const std::function<void(s
 // otherwise faulted in page by page by the one thread that first writes it.
 // Only a hint: does nothing where the system has no such call.
 void prepareStorage(void* data, std::size_t bytes, unsigned threads);
+
+// Frees a large table on a thread of its own when the work has `threads`
+// above one: giving its pages back to the system takes the caller
+// milliseconds it need not wait for.
+template <typename T>
+void releaseApart(std::vector<T>&& table, unsigned threads) {
+  if (threads <= 1 || table.empty()) {
+    std::vector<T>().swap(table);
+    return;
+  }
+  std::thread([freed = std::move(table)] {}).detach();
+}
 
 }  // namespace korvel::passes

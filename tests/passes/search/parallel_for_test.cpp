@@ -1,6 +1,6 @@
 // Work spread over the kept worker threads: every item done once, calls
 // made within items, from several threads at once and from a forked child,
-// and the progress call of a long job.
+// the progress call of a long job, and tables freed on a thread apart.
 #include "passes/search/parallel_for.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -86,6 +87,20 @@ TEST(ParallelFor, ProgressCallsWhileTheItemsRun) {
   parallelFor(
       1, 1, [&](std::size_t) { onWorker = std::this_thread::get_id() != caller; }, [] {});
   EXPECT_TRUE(onWorker);
+}
+
+// A table freed apart is gone from the caller at once and freed soon after.
+TEST(ParallelFor, TablesFreedApart) {
+  for (const unsigned threads : {1U, 8U}) {
+    const auto held = std::make_shared<int>(0);
+    std::vector<std::shared_ptr<int>> table(1000, held);
+    releaseApart(std::move(table), threads);
+    EXPECT_TRUE(table.empty());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (held.use_count() > 1 && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(held.use_count(), 1) << threads;
+  }
 }
 
 TEST(ParallelFor, AForkedChildStartsWorkersOfItsOwn) {
