@@ -9,7 +9,6 @@
 #include <utility>
 
 #include "geo/calendar.h"
-#include "geo/element_age.h"
 #include "passes/inputs/earth_orientation_input.h"
 #include "passes/inputs/element_sources.h"
 #include "passes/inputs/object_selection.h"
@@ -18,6 +17,7 @@
 #include "passes/inputs/time_text.h"
 #include "passes/objects/transmitter.h"
 #include "passes/output/progress_bar.h"
+#include "passes/output/run_notes.h"
 #include "passes/output/run_rows.h"
 #include "passes/picture/doppler_plot.h"
 #include "passes/picture/picture_files.h"
@@ -43,39 +43,6 @@ Status written(std::FILE* out, std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), out);
   if (std::fflush(out) == 0 && !std::ferror(out)) return Done{};
   return Failure{std::string("cannot write the output: ") + std::strerror(errno)};
-}
-
-std::string endNote(const TrackedObject& object, const ObjectEnd& end) {
-  const std::string who =
-      printable(object.name.empty() ? object.catalog : object.catalog + " " + object.name);
-  const std::string when = utcText(end.time);
-  if (end.end == ObjectSearchEnd::Decayed)
-    return who + " has decayed by " + when + "; its search ends there";
-  return who + " cannot be propagated at " + when + "; its search ends there";
-}
-
-// Element sets whose epoch lies more than 14 days before the time range or
-// more than a day after it give times far off: one line says how many.
-
-std::string staleNote(const std::vector<TrackedObject>& objects, double start, double end) {
-  const auto stale = static_cast<std::size_t>(
-      std::count_if(objects.begin(), objects.end(), [&](const TrackedObject& o) {
-        return !isMoon(o) && (o.epoch < start - MAX_ELEMENT_AGE_DAYS * SECONDS_PER_DAY ||
-                              o.epoch > end + MAX_EPOCH_AHEAD_DAYS * SECONDS_PER_DAY);
-      }));
-  if (stale == 0) return {};
-  const auto sets = static_cast<std::size_t>(std::count_if(
-      objects.begin(), objects.end(), [](const TrackedObject& o) { return !isMoon(o); }));
-  const std::string which = stale == sets
-                                ? (sets == 1 ? "the 1 element set is"
-                                             : "all " + std::to_string(sets) + " element sets are")
-                                : std::to_string(stale) + " of the " + std::to_string(sets) +
-                                      (stale == 1 ? " element sets is" : " element sets are");
-  return which +
-         " out of date for this time range (epoch over 14 days before it or over a day after it),"
-         " so " +
-         (stale == 1 ? "its" : "their") +
-         " times are far off: fetch fresh two-line elements, for example from celestrak.org";
 }
 
 // Each object's size from the catalogue, by its number.
