@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -27,11 +28,14 @@ void prepareStorage(void* data, std::size_t bytes, unsigned threads);
 // milliseconds it need not wait for.
 template <typename T>
 void releaseApart(std::vector<T>&& table, unsigned threads) {
-  if (threads <= 1 || table.empty()) {
-    std::vector<T>().swap(table);
-    return;
+  if (threads > 1 && !table.empty()) {
+    try {
+      std::thread([freed = std::move(table)] {}).detach();
+    } catch (const std::system_error&) {
+      // No thread to be had: freed here.
+    }
   }
-  std::thread([freed = std::move(table)] {}).detach();
+  std::vector<T>().swap(table);
 }
 
 }  // namespace korvel::passes
