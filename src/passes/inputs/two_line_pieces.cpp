@@ -36,8 +36,9 @@ std::size_t lineStartFrom(std::string_view text, std::size_t at) {
 }
 
 // Just after the first line 1 and line 2 pair whose line 1 starts in
-// [from, limit) (blank lines may part them), where the reader holds nothing
-// of what came before; NONE when no pair is there or nothing follows it.
+// [from, limit) (blank lines may part them) and after which no byte-order
+// mark stands, where the reader holds nothing of what came before; NONE
+// when no pair is there or nothing follows it.
 std::size_t cutAfter(std::string_view text, std::size_t from, std::size_t limit) {
   TwoLineKind last = TwoLineKind::Nothing;
   for (std::size_t at = lineStartFrom(text, from); at < text.size();) {
@@ -46,7 +47,11 @@ std::size_t cutAfter(std::string_view text, std::size_t from, std::size_t limit)
     if (end == text.size()) return NONE;
     const std::size_t next = afterLineEnd(text, end);
     const TwoLineKind kind = twoLineKindOf(text.substr(at, end - at));
-    if (kind == TwoLineKind::Second && last == TwoLineKind::First) return next;
+    // The reader drops a byte-order mark only at the start of its text: no
+    // piece may begin with one.
+    if (kind == TwoLineKind::Second && last == TwoLineKind::First &&
+        text.substr(next, BYTE_ORDER_MARK.size()) != BYTE_ORDER_MARK)
+      return next;
     if (kind != TwoLineKind::Nothing) {
       if (at >= limit) return NONE;
       last = kind;

@@ -29,6 +29,10 @@ TEST(TwoLinePieces, ReadLikeTheWholeFile) {
     if (i == 9) text += std::string(2500, 'x') + "\n";               // no pair in many pieces
     if (i % 8 == 5) text += lineTwo + lineOne;                       // a line 2 before its line 1
     if (i % 9 == 7) text += "LONE\n" + lineTwo;                      // a line 2 alone
+    // Files joined, each with its byte-order mark: one before a name, one
+    // before a line 1 (which then is none).
+    if (i == 12) text += "\xEF\xBB\xBF" + ISS_2008_TWO_LINE;
+    if (i == 14) text += "\xEF\xBB\xBF" + lineOne + lineTwo;
   }
   std::string crlf;
   for (const char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
