@@ -33,7 +33,7 @@ struct Job {
 
 // Threads started once and kept: starting a dozen threads for each call
 // costs the caller about a millisecond, and a run makes dozens of calls.
-// The caller of a job only waits, as before: `threads` workers do its items.
+// The caller of a job only waits: `threads` workers do its items.
 class Workers {
  public:
   // Offers the job to up to `seats` workers, started as needed.
