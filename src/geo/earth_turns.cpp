@@ -44,7 +44,9 @@ void sinesAndCosines(const double* angles, double* sines, double* cosines, std::
                                                            r2 * (-1.0 / 87178291200 +
                                                                  r2 * (1.0 / 20922789888000))))))));
     // The quarter: sin(r + q pi / 2) is s, c, -s, -c for q = 0 to 3.
-    const int quarter = static_cast<int>(turns) & 3;
+    // (A count out of range, from an angle that is not a number, turned
+    // into 0 first: its sine and cosine are not numbers either way.)
+    const int quarter = static_cast<int>(std::fabs(turns) < 1e9 ? turns : 0) & 3;
     const double swappedSine = (quarter & 1) ? c : s, swappedCosine = (quarter & 1) ? s : c;
     sines[i] = (quarter & 2) ? -swappedSine : swappedSine;
     cosines[i] = ((quarter + 1) & 2) ? -swappedCosine : swappedCosine;

@@ -25,11 +25,17 @@ TEST(EarthTurns, SinesAndCosinesAgreeWithTheLibrary) {
       angles.push_back(a);
   }
   angles.insert(angles.end(), {0.0, -0.0, 1e-300, -1e-20, 9999.0, -9999.0});
+  const double nan = std::numeric_limits<double>::quiet_NaN();
   std::mt19937_64 random(11);
   std::uniform_real_distribution<double> spread(-20, 20);
   for (int i = 0; i < 100000; ++i) angles.push_back(spread(random));
   std::vector<double> sines(angles.size()), cosines(angles.size());
   sinesAndCosines(angles.data(), sines.data(), cosines.data(), angles.size());
+  // Not a number in, not a number out, whatever the other lanes hold.
+  double outside[] = {1.0, nan, INFINITY, 2.0}, outSines[4], outCosines[4];
+  sinesAndCosines(outside, outSines, outCosines, 4);
+  for (int i : {1, 2}) EXPECT_TRUE(std::isnan(outSines[i]) && std::isnan(outCosines[i])) << i;
+  EXPECT_NEAR(outSines[3], std::sin(2.0), 1e-15);
   for (std::size_t i = 0; i < angles.size(); ++i) {
     // Two units in the last place of a value of size 1, and of the value.
     const auto close = [](double x, double y) {
