@@ -1,6 +1,7 @@
 // Fuzzes the two-line element reader: every set it returns lies within the
-// checked ranges, a byte-order mark in front changes nothing, and every set
-// either fails to initialise or propagates to finite states or a failure.
+// checked ranges, a byte-order mark in front changes nothing, every set
+// either fails to initialise or propagates to finite states or a failure,
+// and the text read in pieces gives the same sets and warnings.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "passes/inputs/two_line_pieces.h"
 #include "sgp4/sgp4.h"
 
 namespace {
@@ -53,6 +55,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   for (const TwoLineWarning& warning : read.warnings)
     require(warning.line >= 1 && !warning.reason.empty());
+
+  for (const std::size_t pieceSize : {1UL, 40UL, 150UL}) {
+    std::size_t sets = 0, warnings = 0;
+    for (const TwoLineText& piece : korvel::passes::readTwoLinePieces(text, pieceSize, 1)) {
+      for (const TwoLineElements& set : piece.sets)
+        require(sets < read.sets.size() && sameSet(set, read.sets[sets++]));
+      for (const TwoLineWarning& warning : piece.warnings) {
+        require(warnings < read.warnings.size());
+        const TwoLineWarning& whole = read.warnings[warnings++];
+        require(warning.line == whole.line && warning.reason == whole.reason);
+      }
+    }
+    require(sets == read.sets.size() && warnings == read.warnings.size());
+  }
 
   constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
   if (text.substr(0, BYTE_ORDER_MARK.size()) != BYTE_ORDER_MARK) {

@@ -9,7 +9,6 @@
 #include <utility>
 
 #include "geo/calendar.h"
-#include "geo/element_age.h"
 #include "passes/inputs/earth_orientation_input.h"
 #include "passes/inputs/element_sources.h"
 #include "passes/inputs/object_selection.h"
@@ -18,6 +17,7 @@
 #include "passes/inputs/time_text.h"
 #include "passes/objects/transmitter.h"
 #include "passes/output/progress_bar.h"
+#include "passes/output/run_notes.h"
 #include "passes/output/run_rows.h"
 #include "passes/picture/doppler_plot.h"
 #include "passes/picture/picture_files.h"
@@ -43,39 +43,6 @@ Status written(std::FILE* out, std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), out);
   if (std::fflush(out) == 0 && !std::ferror(out)) return Done{};
   return Failure{std::string("cannot write the output: ") + std::strerror(errno)};
-}
-
-std::string endNote(const TrackedObject& object, const ObjectEnd& end) {
-  const std::string who =
-      printable(object.name.empty() ? object.catalog : object.catalog + " " + object.name);
-  const std::string when = utcText(end.time);
-  if (end.end == ObjectSearchEnd::Decayed)
-    return who + " has decayed by " + when + "; its search ends there";
-  return who + " cannot be propagated at " + when + "; its search ends there";
-}
-
-// Element sets whose epoch lies more than 14 days before the time range or
-// more than a day after it give times far off: one line says how many.
-
-std::string staleNote(const std::vector<TrackedObject>& objects, double start, double end) {
-  const auto stale = static_cast<std::size_t>(
-      std::count_if(objects.begin(), objects.end(), [&](const TrackedObject& o) {
-        return !isMoon(o) && (o.epoch < start - MAX_ELEMENT_AGE_DAYS * SECONDS_PER_DAY ||
-                              o.epoch > end + MAX_EPOCH_AHEAD_DAYS * SECONDS_PER_DAY);
-      }));
-  if (stale == 0) return {};
-  const auto sets = static_cast<std::size_t>(std::count_if(
-      objects.begin(), objects.end(), [](const TrackedObject& o) { return !isMoon(o); }));
-  const std::string which = stale == sets
-                                ? (sets == 1 ? "the 1 element set is"
-                                             : "all " + std::to_string(sets) + " element sets are")
-                                : std::to_string(stale) + " of the " + std::to_string(sets) +
-                                      (stale == 1 ? " element sets is" : " element sets are");
-  return which +
-         " out of date for this time range (epoch over 14 days before it or over a day after it),"
-         " so " +
-         (stale == 1 ? "its" : "their") +
-         " times are far off: fetch fresh two-line elements, for example from celestrak.org";
 }
 
 // Each object's size from the catalogue, by its number.
@@ -143,17 +110,18 @@ Status runPasses(const PassesRequest& request, std::FILE* out, const NoteSink& n
     names = *found;
   }
   // --sat MOON alone reads no element sets.
-  const Result<ElementFiles> read = request.moonOnly
-                                        ? Result<ElementFiles>(ElementFiles{})
-                                        : readElementFiles(names, note, request.threads);
+  Result<ElementFiles> read = request.moonOnly ? Result<ElementFiles>(ElementFiles{})
+                                               : readElementFiles(names, note, request.threads);
   if (!read) return Failure{read.message()};
-  const ElementFiles& files = *read;
+  ElementFiles& files = *read;
 
   const double end = request.start + request.days * SECONDS_PER_DAY;
   Selection selection = request.moonOnly
                             ? Selection{}
                             : selectObjects(files.records, request.satellites, request.model,
                                             0.5 * (request.start + end), request.threads);
+  // The sets read are not needed once the objects are made.
+  releaseApart(std::move(files.records), request.threads);
   for (const std::string& n : selection.notes) note(n);
   // A --sat value that names nothing fails the run before it starts.
   if (!selection.unmatched.empty()) {
@@ -234,8 +202,12 @@ Status runPasses(const PassesRequest& request, std::FILE* out, const NoteSink& n
   SearchResult held;
   // A fitted table gives each day's date once, on a line of its own.
   DateLines dateLines;
-  const auto rowsText = [&](const std::string& block) {
-    return stream.width > 0 && stream.format == OutputFormat::Table ? dateLines(block) : block;
+  // A block of rows (some 50 kB) goes out as it is, not copied, unless
+  // date lines are added to it.
+  const auto writeRows = [&](const std::string& block) {
+    if (stream.width > 0 && stream.format == OutputFormat::Table)
+      return written(out, dateLines(block));
+    return written(out, block);
   };
 
   const std::size_t count = std::max<std::size_t>(objects.size(), 1);
@@ -272,13 +244,15 @@ Status runPasses(const PassesRequest& request, std::FILE* out, const NoteSink& n
     const PartRows part =
         writePartRows(kind, stream, result, objects, setup, request.trackStep.value_or(1), rows,
                       request.threads, [&](const std::string& block) {
-                        if (rowsOut) output = written(out, rowsText(block));
+                        if (rowsOut) output = writeRows(block);
                         return output.ok();
                       });
     if (!part.written) return output;
     rows += part.count;
     for (const ObjectEnd& e : result.ends) note(endNote(objects[e.object], e));
     if (barWasShown) draw();
+    releaseApart(std::move(result.crossings), request.threads);
+    releaseApart(std::move(result.windows), request.threads);
   }
   hideProgress(bar);
 
@@ -294,6 +268,7 @@ Status runPasses(const PassesRequest& request, std::FILE* out, const NoteSink& n
   if (files.skipped > 0)
     note(std::to_string(files.skipped) + (files.skipped == 1 ? " element set" : " element sets") +
          " skipped (see the warnings above)");
+  releaseApart(std::move(objects), request.threads);
   return Done{};
 }
 

@@ -18,10 +18,10 @@ struct MeanElements {
 
 // The sun's and the moon's periodic terms and their secular rates, from
 // the near-earth part of the model (elements, rates, epoch).
-void initialiseLunarSolar(Model& model);
+void initialiseLunarSolar(const Model& model, DeepSpaceTerms& deep);
 
-// The resonance terms; needs the lunar-solar secular rates.
-void initialiseResonance(Model& model);
+// The resonance terms; needs the lunar-solar secular rates in `deep`.
+void initialiseResonance(const Model& model, DeepSpaceTerms& deep);
 
 // Adds the lunar-solar secular change and, for a resonant orbit, the
 // integrated resonance to the mean elements at `minutes` after epoch. The

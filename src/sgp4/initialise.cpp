@@ -3,6 +3,7 @@
 // the drag terms, the long-period terms and, for deep space, the lunar-solar
 // and resonance terms.
 #include <cmath>
+#include <memory>
 
 #include "sgp4/deep_space.h"
 #include "sgp4/long_period_terms.h"
@@ -166,8 +167,10 @@ Initialised initialise(const TwoLineElements& set) {
   m.longPeriodAy = longPeriodAy(m.sinInclination);
   m.longPeriodLongitude = longPeriodLongitude(m.sinInclination, m.cosInclination);
   if (m.deepSpace) {
-    initialiseLunarSolar(m);
-    initialiseResonance(m);
+    auto deep = std::make_shared<DeepSpaceTerms>();
+    initialiseLunarSolar(m, *deep);
+    initialiseResonance(m, *deep);
+    m.deep = std::move(deep);
   }
   // A set that cannot be propagated at its own epoch is refused here.
   result.status = propagate(m, 0.0).status;

@@ -170,7 +170,7 @@ PeriodicChange periodicChangeOf(const PeriodicTerms& p, double t) {
 
 }  // namespace
 
-void initialiseLunarSolar(Model& m) {
+void initialiseLunarSolar(const Model& m, DeepSpaceTerms& deep) {
   const double cosNode = std::cos(m.rightAscension);
   const double sinNode = std::sin(m.rightAscension);
   ObjectOrbit o;
@@ -192,7 +192,6 @@ void initialiseLunarSolar(Model& m) {
   const Coupling sunCoupling = couplingOf(sun, o);
   const Coupling moonCoupling = couplingOf(moon, o);
 
-  DeepSpaceTerms& deep = m.deep;
   deep.sun = periodicTermsOf(sunCoupling, o.e2, SUN_ECCENTRICITY);
   deep.sun.meanMotion = SUN_MEAN_MOTION;
   deep.sun.meanAnomalyAtEpoch = std::fmod(6.2565837 + 0.017201977 * day, TWO_PI);
@@ -220,18 +219,18 @@ void initialiseLunarSolar(Model& m) {
 }
 
 void addDeepSpaceSecular(const Model& m, double t, MeanElements& mean, ResonanceCache* cache) {
-  const SecularRates& r = m.deep.secular;
+  const SecularRates& r = m.deep->secular;
   mean.eccentricity += r.eccentricity * t;
   mean.inclination += r.inclination * t;
   mean.argumentOfPerigee += r.argumentOfPerigee * t;
   mean.node += r.node * t;
   mean.meanAnomaly += r.meanAnomaly * t;
-  if (m.deep.resonance.kind != Resonance::None) addResonance(m, t, mean, cache);
+  if (m.deep->resonance.kind != Resonance::None) addResonance(m, t, mean, cache);
 }
 
 void addLunarSolarPeriodics(const Model& m, double t, MeanElements& x) {
-  const PeriodicChange sun = periodicChangeOf(m.deep.sun, t);
-  const PeriodicChange moon = periodicChangeOf(m.deep.moon, t);
+  const PeriodicChange sun = periodicChangeOf(m.deep->sun, t);
+  const PeriodicChange moon = periodicChangeOf(m.deep->moon, t);
   const double de = sun.e + moon.e;
   const double di = sun.i + moon.i;
   const double dl = sun.l + moon.l;

@@ -69,7 +69,7 @@ EccentricityFunctions halfDayEccentricityFunctions(double e) {
 
 // The ten 12-hour terms: inclination and eccentricity functions times the
 // strength of each tesseral harmonic (degree 2 to 5, order 2 and 4).
-void initialiseHalfDay(Model& m, double aOverN) {
+void initialiseHalfDay(const Model& m, double aOverN, ResonanceTerms& r) {
   const double s = m.sinInclination;
   const double c = m.cosInclination;
   const double c2 = c * c;
@@ -101,7 +101,7 @@ void initialiseHalfDay(Model& m, double aOverN) {
 
   constexpr double G22 = 5.7686396, G32 = 0.95240898, G44 = 1.8014998, G52 = 1.0508330,
                    G54 = 4.4108898;
-  m.deep.resonance.halfDay = {{
+  r.halfDay = {{
       {k22 * f220 * g.g201, 2, 1, G22},
       {k22 * f221 * g.g211, 0, 1, G22},
       {k32 * f321 * g.g310, 1, 1, G32},
@@ -116,7 +116,7 @@ void initialiseHalfDay(Model& m, double aOverN) {
 }
 
 // The three 24-hour terms (degree 2 order 2, degree 3 orders 1 and 3).
-void initialiseSynchronous(Model& m, double aOverN) {
+void initialiseSynchronous(const Model& m, double aOverN, ResonanceTerms& r) {
   const double c = m.cosInclination;
   const double s = m.sinInclination;
   const double e2 = m.eccentricity * m.eccentricity;
@@ -127,9 +127,8 @@ void initialiseSynchronous(Model& m, double aOverN) {
   const double f311 = 0.9375 * s * s * (1.0 + 3.0 * c) - 0.75 * (1.0 + c);
   const double f330 = 1.875 * (1.0 + c) * (1.0 + c) * (1.0 + c);
   const double k = 3.0 * m.meanMotion * m.meanMotion * aOverN * aOverN;
-  m.deep.resonance.synchronous = {k * f311 * g310 * 2.1460748e-6 * aOverN,
-                                  2.0 * k * f220 * g200 * 1.7891679e-6,
-                                  3.0 * k * f330 * g300 * 2.2123015e-7 * aOverN};
+  r.synchronous = {k * f311 * g310 * 2.1460748e-6 * aOverN, 2.0 * k * f220 * g200 * 1.7891679e-6,
+                   3.0 * k * f330 * g300 * 2.2123015e-7 * aOverN};
 }
 
 struct Rates {
@@ -139,7 +138,7 @@ struct Rates {
 };
 
 Rates ratesAt(const Model& m, double time, double longitude, double motion) {
-  const ResonanceTerms& r = m.deep.resonance;
+  const ResonanceTerms& r = m.deep->resonance;
   Rates rates{motion + r.longitudeRateOffset, 0, 0};
   if (r.kind == Resonance::Synchronous) {
     double sum = 0;
@@ -171,21 +170,21 @@ Rates ratesAt(const Model& m, double time, double longitude, double motion) {
 
 }  // namespace
 
-void initialiseResonance(Model& m) {
-  ResonanceTerms& r = m.deep.resonance;
+void initialiseResonance(const Model& m, DeepSpaceTerms& deep) {
+  ResonanceTerms& r = deep.resonance;
   r.kind = resonanceOf(m.meanMotion, m.eccentricity);
   if (r.kind == Resonance::None) return;
   const double aOverN = std::pow(m.meanMotion / KE, TWO_THIRDS);
   const double theta = std::fmod(m.siderealAngleAtEpoch, TWO_PI);
-  const SecularRates& lunarSolar = m.deep.secular;
+  const SecularRates& lunarSolar = deep.secular;
   if (r.kind == Resonance::HalfDay) {
-    initialiseHalfDay(m, aOverN);
+    initialiseHalfDay(m, aOverN, r);
     r.longitudeAtEpoch =
         std::fmod(m.meanAnomaly + m.rightAscension + m.rightAscension - theta - theta, TWO_PI);
     r.longitudeRateOffset = m.meanAnomalyRate + lunarSolar.meanAnomaly +
                             2.0 * (m.nodeRate + lunarSolar.node - EARTH_ROTATION) - m.meanMotion;
   } else {
-    initialiseSynchronous(m, aOverN);
+    initialiseSynchronous(m, aOverN, r);
     r.longitudeAtEpoch =
         std::fmod(m.meanAnomaly + m.rightAscension + m.argumentOfPerigee - theta, TWO_PI);
     r.longitudeRateOffset = m.meanAnomalyRate + (m.perigeeRate + m.nodeRate) - EARTH_ROTATION +
@@ -200,7 +199,7 @@ void addResonance(const Model& m, double t, MeanElements& mean, ResonanceCache* 
   // last step's rates.
   const double step = t > 0.0 ? STEP : -STEP;
   double time = 0;
-  double longitude = m.deep.resonance.longitudeAtEpoch;
+  double longitude = m.deep->resonance.longitudeAtEpoch;
   double motion = m.meanMotion;
   if (cache && cache->minutes != 0.0 && cache->minutes * t > 0.0 &&
       std::fabs(t) >= std::fabs(cache->minutes)) {
@@ -220,7 +219,7 @@ void addResonance(const Model& m, double t, MeanElements& mean, ResonanceCache* 
   const double n = motion + rates.motion * rest + rates.motionRate * rest * rest * 0.5;
   const double l = longitude + rates.longitude * rest + rates.motion * rest * rest * 0.5;
   const double theta = reducedAngle(m.siderealAngleAtEpoch + t * EARTH_ROTATION);
-  if (m.deep.resonance.kind == Resonance::HalfDay)
+  if (m.deep->resonance.kind == Resonance::HalfDay)
     mean.meanAnomaly = l - 2.0 * mean.node + 2.0 * theta;
   else
     mean.meanAnomaly = l - mean.node - mean.argumentOfPerigee + theta;

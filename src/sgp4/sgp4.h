@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 
 #include "sgp4/deep_space_terms.h"
 #include "sgp4/two_line_elements.h"
@@ -84,7 +85,10 @@ struct Model {
   double longPeriodLongitude = 0;
 
   bool deepSpace = false;  // period of 225 minutes or more
-  DeepSpaceTerms deep;
+  // The lunar-solar and resonance terms of a deep-space model (null for a
+  // near-earth one), held apart so that a near-earth model stays small.
+  // Fixed once made, so the copies of a model share them.
+  std::shared_ptr<const DeepSpaceTerms> deep;
 };
 
 struct Initialised {

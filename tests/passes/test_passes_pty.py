@@ -74,7 +74,7 @@ class ProgressBarTest(unittest.TestCase):
             # Standard output to a file, standard error on the terminal.
             raw, lines = on_terminal(
                 ["passes"] + SITE + ["--elements", catalogue, "--from", "2024-01-04T00:00:00Z",
-                                     "--days", "6", "--threads", "1"],
+                                     "--days", "15", "--threads", "1"],
                 wrapper='"$0" "$@" > %s; echo "status $?"' % output)
             with open(output) as f:
                 rows = f.read().split("\n")

@@ -1,10 +1,11 @@
 // The propagator's contract beyond the verification run: the resonance
 // cache changes no result, times and sets it refuses, which sets are deep
-// space, and the sidereal angle.
+// space and what their copies share, and the sidereal angle.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <memory>
 
 #include "sgp4/sgp4.h"
 
@@ -97,6 +98,24 @@ TEST(Propagation, DeepSpaceFromThePeriod) {
     const Initialised init = initialise(set);
     ASSERT_EQ(init.status, Status::Ok) << revolutionsPerDay;
     EXPECT_EQ(isDeepSpace(init.model), deep) << revolutionsPerDay;
+  }
+}
+
+// A deep-space model's terms are held apart and shared by its copies: a
+// copy that outlives the model it was made from propagates as that did.
+TEST(Propagation, CopiesOfADeepSpaceModel) {
+  for (const char* const* lines : {MOLNIYA, GEOSTATIONARY, ISS}) {
+    SCOPED_TRACE(lines[0]);
+    auto made = std::make_unique<Initialised>(initialise(setOf(lines)));
+    ASSERT_EQ(made->status, Status::Ok);
+    const PropagationResult first = propagate(made->model, 4321.5);
+    const Model copy = made->model;
+    made.reset();
+    const PropagationResult again = propagate(copy, 4321.5);
+    ASSERT_EQ(again.status, first.status);
+    EXPECT_EQ(again.state.position, first.state.position);
+    EXPECT_EQ(again.state.velocity, first.state.velocity);
+    EXPECT_EQ(copy.deep != nullptr, isDeepSpace(copy));
   }
 }
 

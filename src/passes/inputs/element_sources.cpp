@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <memory>
 
 #include <sys/stat.h>
@@ -46,25 +47,54 @@ ElementRecord twoLineRecord(std::uint32_t file, sgp4::TwoLineElements&& set) {
   return r;
 }
 
-// The sets go into the records a piece at a time, room made for them all
-// first, so that the file's sets are never held twice.
+// The sets go into the records in their places: each piece has room for
+// as many as it has line 1s (no piece holds more), made for them all before
+// the read, so that the file's sets are never held twice; each piece is
+// read and made records on a thread, and the gaps the skipped sets leave
+// are closed after.
 void readTwoLineFile(const std::string& name, std::string_view bytes, ElementFiles& files,
                      const NoteSink& warn, unsigned threads) {
   const auto file = static_cast<std::uint32_t>(files.files.size() - 1);
-  const std::size_t had = files.records.size();
-  const auto room = [&](std::size_t sets) {
-    files.records.reserve(had + sets);
-    prepareStorage(files.records.data() + had,
-                   (files.records.capacity() - had) * sizeof(ElementRecord), threads);
-  };
-  readTwoLinePieces(bytes, PIECE_SIZE, threads, room, [&](sgp4::TwoLineText&& piece) {
-    for (const sgp4::TwoLineWarning& w : piece.warnings) {
+  const std::vector<TwoLinePiece> pieces = twoLinePiecesOf(bytes, PIECE_SIZE, threads);
+  std::vector<std::size_t> places(pieces.size() + 1, files.records.size());
+  for (std::size_t i = 0; i < pieces.size(); ++i) places[i + 1] = places[i] + pieces[i].firstLines;
+  std::vector<ElementRecord>& records = files.records;
+  const std::size_t had = records.size();
+  records.reserve(places.back());
+  prepareStorage(records.data() + had, (records.capacity() - had) * sizeof(ElementRecord), threads);
+  records.resize(places.back());
+  std::vector<std::size_t> sets(pieces.size(), 0);
+  std::vector<std::vector<sgp4::TwoLineWarning>> warnings(pieces.size());
+  std::vector<std::vector<ElementRecord>> beyond(pieces.size());  // never, but not lost
+  parallelFor(pieces.size(), threads, [&](std::size_t i) {
+    sgp4::TwoLineText text = readTwoLinePiece(pieces[i]);
+    sets[i] = std::min(text.sets.size(), pieces[i].firstLines);
+    for (std::size_t k = 0; k < text.sets.size(); ++k) {
+      ElementRecord r = twoLineRecord(file, std::move(text.sets[k]));
+      if (k < sets[i])
+        records[places[i] + k] = std::move(r);
+      else
+        beyond[i].push_back(std::move(r));
+    }
+    warnings[i] = std::move(text.warnings);
+  });
+  std::size_t end = had;
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    for (const sgp4::TwoLineWarning& w : warnings[i]) {
       if (warn) warn(skippedLine(name, w.line, w.reason));
       ++files.skipped;
     }
-    for (sgp4::TwoLineElements& set : piece.sets)
-      files.records.push_back(twoLineRecord(file, std::move(set)));
-  });
+    const auto at = [&](std::size_t k) { return records.begin() + static_cast<std::ptrdiff_t>(k); };
+    if (end != places[i]) std::move(at(places[i]), at(places[i] + sets[i]), at(end));
+    end += sets[i];
+    if (!beyond[i].empty()) {
+      records.insert(at(end), std::make_move_iterator(beyond[i].begin()),
+                     std::make_move_iterator(beyond[i].end()));
+      end += beyond[i].size();
+      for (std::size_t& p : places) p += beyond[i].size();
+    }
+  }
+  records.resize(end);
 }
 
 void readOmmFile(const std::string& name, elements_io::ElementForm form, std::string& bytes,

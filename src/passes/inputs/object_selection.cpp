@@ -4,6 +4,9 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <limits>
+#include <optional>
+#include <string_view>
 #include <unordered_map>
 
 #include "passes/inputs/satellite_names.h"
@@ -59,6 +62,83 @@ std::vector<SatMatch> satMatches(const std::vector<ElementRecord>& records,
   return levels;
 }
 
+// The catalogue key of a set as a number: the catalogue number where the
+// text reads as one, NO_KEY where there is no text, TEXT_KEY for another
+// text (such texts are told apart by catalogKey).
+constexpr std::int64_t NO_KEY = -1;
+constexpr std::int64_t TEXT_KEY = -2;
+
+std::int64_t numberKey(std::string_view catalog) {
+  const std::string key = trimmedUpper(catalog);
+  if (key.empty()) return NO_KEY;
+  if (const std::optional<long> number = sgp4::catalogNumberOf(key)) return *number;
+  return TEXT_KEY;
+}
+
+// Places of keys in a table of twice their count, found by probing.
+class KeyPlaces {
+ public:
+  explicit KeyPlaces(std::size_t count) {
+    std::size_t size = 16;
+    while (size < 2 * count) size *= 2;
+    keys_.assign(size, EMPTY);
+    places_.resize(size);
+  }
+  // The place of `key`, or `place` when it is new (and then it is its place).
+  std::size_t placeOf(std::int64_t key, std::size_t place) {
+    const std::size_t mask = keys_.size() - 1;
+    auto slot = static_cast<std::size_t>((static_cast<std::uint64_t>(key) * MIX) >> 20) & mask;
+    for (; keys_[slot] != EMPTY; slot = (slot + 1) & mask)
+      if (keys_[slot] == key) return places_[slot];
+    keys_[slot] = key;
+    places_[slot] = place;
+    return place;
+  }
+
+ private:
+  static constexpr std::int64_t EMPTY = std::numeric_limits<std::int64_t>::min();
+  static constexpr std::uint64_t MIX = 0x9E3779B97F4A7C15ULL;
+  std::vector<std::int64_t> keys_;
+  std::vector<std::size_t> places_;
+};
+
+// Of the sets of each object (one catalogue key) the one whose epoch lies
+// nearest `moment`, the later on a tie, in the order the objects first
+// come; a set without a key is an object of its own. The keys are read on
+// `threads` threads.
+std::vector<const ElementRecord*> nearestSets(const std::vector<const ElementRecord*>& chosen,
+                                              double moment, unsigned threads) {
+  constexpr std::size_t RANGE = 4096;
+  std::vector<std::int64_t> keys(chosen.size());
+  parallelFor((chosen.size() + RANGE - 1) / RANGE, threads, [&](std::size_t r) {
+    for (std::size_t i = r * RANGE; i < std::min(chosen.size(), (r + 1) * RANGE); ++i)
+      keys[i] = numberKey(chosen[i]->catalog());
+  });
+  // Texts that are no number: rare, each given a key of its own below TEXT_KEY.
+  std::unordered_map<std::string, std::int64_t> texts;
+  for (std::size_t i = 0; i < chosen.size(); ++i)
+    if (keys[i] == TEXT_KEY)
+      keys[i] = TEXT_KEY -
+                texts
+                    .try_emplace(catalogKey(chosen[i]->catalog()),
+                                 static_cast<std::int64_t>(texts.size()))
+                    .first->second -
+                1;
+  std::vector<const ElementRecord*> best;
+  best.reserve(chosen.size());
+  KeyPlaces places(chosen.size());
+  for (std::size_t i = 0; i < chosen.size(); ++i) {
+    const ElementRecord* r = chosen[i];
+    const std::size_t place =
+        keys[i] == NO_KEY ? best.size() : places.placeOf(keys[i], best.size());
+    if (place == best.size())
+      best.push_back(r);
+    else if (std::fabs(r->epoch - moment) <= std::fabs(best[place]->epoch - moment))
+      best[place] = r;
+  }
+  return best;
+}
+
 }  // namespace
 
 bool satelliteMatches(const std::string& wanted, const ElementRecord& record) {
@@ -104,19 +184,7 @@ Selection selectObjects(const std::vector<ElementRecord>& records,
   if (!selection.unmatched.empty()) return selection;
 
   // One set per object: the one nearest the moment.
-  std::vector<const ElementRecord*> best;
-  std::unordered_map<std::string, std::size_t> place;  // catalogue key -> index in best
-  place.reserve(chosen.size());
-  for (const ElementRecord* r : chosen) {
-    const std::string key = catalogKey(r->catalog());
-    const auto found = key.empty() ? place.end() : place.find(key);
-    if (found == place.end()) {
-      if (!key.empty()) place.emplace(key, best.size());
-      best.push_back(r);
-    } else if (std::fabs(r->epoch - moment) <= std::fabs(best[found->second]->epoch - moment)) {
-      best[found->second] = r;
-    }
-  }
+  const std::vector<const ElementRecord*> best = nearestSets(chosen, moment, threads);
 
   // Every model set up in its place, then the ones that cannot run taken out.
   std::vector<TrackedObject>& objects = selection.objects;

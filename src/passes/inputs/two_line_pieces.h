@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -11,19 +10,31 @@
 
 namespace korvel::passes {
 
-// A two-line file's text read in pieces of about `pieceSize` bytes, each
-// ending just after a line 1 and line 2 pair: one after the other the pieces
-// hold the same sets and warnings (with the file's line numbers) as
-// sgp4::readTwoLineText of the whole text, for any number of threads.
+// A stretch of a two-line file's text that reads on its own as it does
+// within the whole: it begins at the start or just after a line 1 and
+// line 2 pair.
+struct TwoLinePiece {
+  std::string_view text;
+  int linesBefore = 0;         // the file's lines before it
+  std::size_t firstLines = 0;  // its lines that are a line 1 to the reader
+};
+
+// The text cut into pieces of about `pieceSize` bytes (a piece grows past it
+// where no pair ends), found and counted on `threads` threads. Lines end
+// with CR LF, LF or a lone CR, as the reader counts them; a byte-order mark
+// before the first line 1 does not hide it.
+std::vector<TwoLinePiece> twoLinePiecesOf(std::string_view text, std::size_t pieceSize,
+                                          unsigned threads);
+
+// One piece read: sgp4::readTwoLineText of its text, the warnings with the
+// file's line numbers.
+sgp4::TwoLineText readTwoLinePiece(const TwoLinePiece& piece);
+
+// A two-line file's text read in pieces on `threads` threads: one after
+// the other the pieces hold the same sets and warnings (with the file's line
+// numbers) as sgp4::readTwoLineText of the whole text.
 std::vector<sgp4::TwoLineText> readTwoLinePieces(std::string_view text, std::size_t pieceSize,
                                                  unsigned threads);
-
-// The same pieces handed to `take` in order as they are read, `threads`
-// at a time, so that only those are held at once. Before the first, `room`
-// (if given) has firstLineCount(text), counted while the text is cut.
-void readTwoLinePieces(std::string_view text, std::size_t pieceSize, unsigned threads,
-                       const std::function<void(std::size_t)>& room,
-                       const std::function<void(sgp4::TwoLineText&&)>& take);
 
 // The lines of `text` that are a line 1 to the reader: no file holds more
 // sets than that.

@@ -1,6 +1,7 @@
 #include "passes/objects/tracked_object.h"
 
 #include <cmath>
+#include <utility>
 
 #include "geo/calendar.h"
 #include "geo/earth_frame.h"
@@ -163,7 +164,7 @@ MadeObject objectOfTwoLine(const sgp4::TwoLineElements& set, ModelKind model) {
   o.catalog = set.catalog;
   o.name = set.name;
   o.model = ModelKind::Sgp4;
-  o.sgp4Model = init.model;
+  o.sgp4Model = std::move(init.model);
   o.elements = elementSetOfTwoLine(set);
   o.epoch = unixSecondsOfYearDay(set.epochYear, set.epochDay);
   return {std::move(o), {}};

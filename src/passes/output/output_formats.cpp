@@ -101,6 +101,15 @@ const RowFormat<OutputRow>& formatOf(const OutputStream& s) {
   return hasAudio(s.receiver) ? AUDIO_FORMAT : FORMAT;
 }
 
+// The columns a text takes once made printable; plain ASCII, as nearly
+// every name is, as it stands.
+std::size_t shownWidth(std::string_view text) {
+  const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+    return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F;
+  });
+  return plain ? text.size() : displayWidth(printable(text));
+}
+
 }  // namespace
 
 OutputRow outputRowOf(const PassCrossing& crossing, const TrackedObject& object, double frequencyHz,
@@ -145,8 +154,8 @@ OutputStream outputStreamFor(OutputFormat format, const std::vector<TrackedObjec
   s.zone = localZoneOver(title.start, title.end);
   s.clock = s.zone;
   for (const TrackedObject& o : objects) {
-    s.nameWidth = std::max(s.nameWidth, displayWidth(printable(o.name)));
-    s.catalogWidth = std::max(s.catalogWidth, displayWidth(printable(o.catalog)));
+    s.nameWidth = std::max(s.nameWidth, shownWidth(o.name));
+    s.catalogWidth = std::max(s.catalogWidth, shownWidth(o.catalog));
   }
   return s;
 }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "geo/earth_turns.h"
 #include "text/printable_text.h"
 
 namespace korvel::passes {
@@ -29,7 +30,10 @@ LaneSearch::LaneSearch(const SearchSetup& setup, std::size_t lanes)
       propagator_(lanes),
       lanes_(lanes),
       minutes_(lanes, 0),
-      results_(lanes) {
+      results_(lanes),
+      angles_(lanes, 0),
+      sines_(lanes, 0),
+      cosines_(lanes, 1) {
   for (Lane& lane : lanes_) {
     lane.at = [this, &lane](double t) {
       ++lane.propagations;
@@ -44,6 +48,13 @@ ObjectState LaneSearch::stateOf(const sgp4::PropagationResult& result, double t)
   if (result.status != sgp4::Status::Ok) return {StateStatus::Failed, {}};
   return {StateStatus::Ok,
           earthFixedStateAt(result.state.position, result.state.velocity, clock_.angle(t))};
+}
+
+ObjectState LaneSearch::stateOf(const sgp4::PropagationResult& result, double cosine, double sine) {
+  if (result.status == sgp4::Status::Decayed) return {StateStatus::Decayed, {}};
+  if (result.status != sgp4::Status::Ok) return {StateStatus::Failed, {}};
+  return {StateStatus::Ok,
+          earthFixedStateTurned(result.state.position, result.state.velocity, cosine, sine)};
 }
 
 void LaneSearch::load(std::size_t index, const LaneTask& task) {
@@ -108,11 +119,14 @@ void LaneSearch::run(const std::function<std::optional<LaneTask>()>& take,
     }
     if (busy == 0) return;
     propagator_.propagate(minutes_.data(), results_.data());
+    for (std::size_t i = 0; i < lanes_.size(); ++i)
+      if (lanes_[i].busy) angles_[i] = clock_.angle(lanes_[i].next());
+    sinesAndCosines(angles_.data(), sines_.data(), cosines_.data(), lanes_.size());
     for (std::size_t i = 0; i < lanes_.size(); ++i) {
       Lane& lane = lanes_[i];
       if (!lane.busy) continue;
       ++lane.propagations;
-      feed(lane, stateOf(results_[i], lane.next()), done);
+      feed(lane, stateOf(results_[i], cosines_[i], sines_[i]), done);
     }
   }
 }

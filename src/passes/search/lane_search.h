@@ -1,9 +1,9 @@
 // The plane search of near-earth SGP4 objects many at a time: each thread
 // holds a group of lanes, one object's plane walk in each, and propagates
 // every lane to the moment its walk needs with one call of the batch
-// propagator. A lane whose walk is done takes the next object. Each
-// object's walk is the same as when searched alone, so the results do not
-// depend on the lanes or the threads.
+// propagator, and turns them to the Earth-fixed frame together. A lane whose walk is done takes the
+// next object. Each object's walk is the same as when searched alone, so the results do not depend
+// on the lanes or the threads.
 #pragma once
 
 #include <cstddef>
@@ -69,6 +69,8 @@ class LaneSearch {
   };
 
   ObjectState stateOf(const sgp4::PropagationResult& result, double t);
+  // The same with the sidereal angle's cosine and sine.
+  static ObjectState stateOf(const sgp4::PropagationResult& result, double cosine, double sine);
   void load(std::size_t lane, const LaneTask& task);
   // Feeds the lane its state; when its object is done, gives the result
   // to `done` and frees the lane.
@@ -82,6 +84,7 @@ class LaneSearch {
   std::vector<Lane> lanes_;
   std::vector<double> minutes_;
   std::vector<sgp4::PropagationResult> results_;
+  std::vector<double> angles_, sines_, cosines_;  // each lane's sidereal angle
 };
 
 }  // namespace korvel::passes

@@ -1,5 +1,6 @@
 #include "passes/search/parallel_for.h"
 
+#include <pthread.h>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -20,37 +21,124 @@ namespace {
 
 constexpr auto WAIT_INTERVAL = std::chrono::milliseconds(100);
 
-}  // namespace
-
-void parallelFor(std::size_t count, unsigned threads, const std::function<void(std::size_t)>& body,
-                 const std::function<void()>& wait) {
-  const auto workers = static_cast<unsigned>(std::min<std::size_t>(count, std::max(threads, 1U)));
-  if (workers <= 1 && !wait) {
-    for (std::size_t i = 0; i < count; ++i) body(i);
-    return;
-  }
+// One call's items, shared by the caller and the workers that join it.
+struct Job {
+  std::size_t count = 0;
+  const std::function<void(std::size_t)>* body = nullptr;
   std::atomic<std::size_t> next{0};
-  std::mutex mutex;
-  std::condition_variable allDone;
-  unsigned running = workers;
-  auto work = [&] {
-    for (std::size_t i = next++; i < count; i = next++) body(i);
-    const std::lock_guard lock(mutex);
-    if (--running == 0) allDone.notify_all();
-  };
-  std::vector<std::thread> pool;
-  pool.reserve(workers);
-  for (unsigned w = 0; w < workers; ++w) pool.emplace_back(work);
-  {
-    std::unique_lock lock(mutex);
-    while (!allDone.wait_for(lock, WAIT_INTERVAL, [&] { return running == 0; })) {
+  std::atomic<std::size_t> done{0};
+  unsigned seats = 0;   // workers that may still join
+  unsigned active = 0;  // workers in it now
+};
+
+// Threads started once and kept: starting a dozen threads for each call
+// costs the caller about a millisecond, and a run makes dozens of calls.
+// The caller of a job only waits: `threads` workers do its items.
+class Workers {
+ public:
+  // Offers the job to up to `seats` workers, started as needed.
+  void offer(Job& job, unsigned seats) {
+    const std::lock_guard lock(mutex_);
+    for (; started_ < seats; ++started_) std::thread([this] { serve(); }).detach();
+    job.seats = seats;
+    jobs_.push_back(&job);
+    // One call wakes them all, cheaper for the caller than one per seat;
+    // those that find no seat sleep again.
+    work_.notify_all();
+  }
+
+  // Waits until every item of the job is done and no worker is in it,
+  // calling `wait` meanwhile.
+  void finish(Job& job, const std::function<void()>& wait) {
+    std::unique_lock lock(mutex_);
+    const auto allDone = [&] { return job.done.load() == job.count; };
+    while (!settled_.wait_for(lock, WAIT_INTERVAL, allDone)) {
       if (!wait) continue;
       lock.unlock();
       wait();
       lock.lock();
     }
+    std::erase(jobs_, &job);
+    settled_.wait(lock, [&] { return job.active == 0; });
   }
-  for (std::thread& t : pool) t.join();
+
+ private:
+  // The job's items as long as there are any; an exception out of an item
+  // ends the process, as it would on a thread of its own.
+  void run(Job& job) noexcept {
+    for (std::size_t i = job.next++; i < job.count; i = job.next++) {
+      (*job.body)(i);
+      if (++job.done == job.count) {
+        const std::lock_guard lock(mutex_);
+        settled_.notify_all();
+      }
+    }
+  }
+
+  void serve() {
+    insideWorker = true;
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      work_.wait(lock, [&] { return !jobs_.empty(); });
+      Job& job = *jobs_.front();
+      if (--job.seats == 0) jobs_.erase(jobs_.begin());
+      ++job.active;
+      lock.unlock();
+      run(job);
+      lock.lock();
+      if (--job.active == 0) settled_.notify_all();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable work_;     // workers wait here for jobs
+  std::condition_variable settled_;  // callers wait here for their jobs to end
+  std::vector<Job*> jobs_;           // in the order offered, each with a seat left
+  unsigned started_ = 0;
+
+ public:
+  static thread_local bool insideWorker;
+};
+
+thread_local bool Workers::insideWorker = false;
+
+// The process's workers. A child process made by fork has none of its
+// parent's threads: it starts its own.
+Workers*& workersOfProcess() {
+  static Workers* workers = [] {
+    pthread_atfork(nullptr, nullptr, [] { workersOfProcess() = nullptr; });
+    return nullptr;
+  }();
+  return workers;
+}
+
+Workers& workers() {
+  static std::mutex made;
+  const std::lock_guard lock(made);
+  Workers*& w = workersOfProcess();
+  // Never destroyed: its threads wait on it until the process ends.
+  if (!w) w = new Workers;
+  return *w;
+}
+
+}  // namespace
+
+void parallelFor(std::size_t count, unsigned threads, const std::function<void(std::size_t)>& body,
+                 const std::function<void()>& wait) {
+  const auto wanted = static_cast<unsigned>(std::min<std::size_t>(count, std::max(threads, 1U)));
+  if (count == 0) return;
+  // A call from within another's items runs on its own thread: the workers
+  // may all be taken by the outer call.
+  if ((wanted <= 1 && !wait) || Workers::insideWorker) {
+    for (std::size_t i = 0; i < count; ++i) body(i);
+    return;
+  }
+  Job job;
+  job.count = count;
+  job.body = &body;
+  Workers& pool = workers();
+  pool.offer(job, wanted);
+  pool.finish(job, wait);
 }
 
 void prepareStorage(void* data, std::size_t bytes, unsigned threads) {

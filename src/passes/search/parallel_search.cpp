@@ -85,7 +85,7 @@ std::vector<T> sortedUnion(std::vector<ObjectSearch>& results, std::vector<T> Ob
     for (std::size_t i = rangeOf(r).first; i < rangeOf(r).second; ++i) {
       std::vector<T>& items = results[i].*list;
       for (T& item : items) all[places[r * buckets + bucketOf(item)]++] = std::move(item);
-      items = {};
+      std::vector<T>().swap(items);  // freed here, on the threads
     }
   });
   parallelFor(buckets, threads, [&](std::size_t b) {

@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 
+#include "passes/search/angle_below.h"
+
 namespace korvel::passes {
 
 namespace {
@@ -65,7 +67,8 @@ bool osculating(const EarthFixedState& s, Orbit& o) {
   // The largest sine of an inclination within the margin of the
   // osculating one: 1 when the margin reaches a right angle.
   const double size = std::sqrt(h2);
-  const double cosine = std::fabs(h[2]) / size, sine = std::hypot(h[0], h[1]) / size;
+  const double cosine = std::fabs(h[2]) / size;
+  const double sine = std::sqrt(h[0] * h[0] + h[1] * h[1]) / size;
   const double widest = cosine < SIN_INCLINATION_MARGIN
                             ? 1
                             : sine * COS_INCLINATION_MARGIN + cosine * SIN_INCLINATION_MARGIN;
@@ -81,12 +84,16 @@ double unreachable(double distance, double away, double k, double e, double a) {
   double best = (away + std::sqrt(away * away + 2 * a * distance)) / a;
   if (k > 0) {
     // D = |d| + e has D'' >= -k D: it stays above the harmonic solution
-    // with its start, which reaches e no earlier than this.
+    // with its start, A cos(w t - phase), which reaches e no earlier than
+    // at w t = phase + acos(e / A). The sum of the two angles is taken at
+    // once from its cosine and sine, both products of the parts' own, and
+    // from below.
     const double w = std::sqrt(k);
-    const double start = distance + e;
-    const double amplitude = std::hypot(start, away / w);
-    const double phase = std::atan2(away / w, start);
-    best = std::max(best, (phase + std::acos(std::min(1.0, e / amplitude))) / w);
+    const double start = distance + e, turn = away / w;
+    const double square = start * start + turn * turn;
+    const double rest = std::sqrt(std::max(0.0, square - e * e));  // A sin(acos(e / A))
+    const double angle = atan2Below(turn * e + start * rest, start * e - turn * rest);
+    best = std::max(best, angle / w);
   }
   return best;
 }
@@ -153,6 +160,8 @@ PlaneStep PlaneStepBound::after(const EarthFixedState& state, double distance, d
   };
   PlaneStep step = stepFor(o.fastest + OMEGA * o.apogee);
   for (const double cap : CAPS) {
+    // A step capped at `cap` cannot be longer; the caps fall.
+    if (!(cap > step.seconds)) break;
     // Over at most `cap` the speed grows by at most the pull and Coriolis.
     const double fastest = (speed + pull * cap) / (1 - 2 * OMEGA * cap);
     if (!(fastest < o.fastest + OMEGA * o.apogee)) continue;

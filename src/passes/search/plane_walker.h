@@ -40,6 +40,9 @@ class PlaneWalker {
     ObjectState object;
     double distance = 0;  // km from the plane, signed
     double rate = 0;      // km/s
+    // The angles (radians) from the transmitter's and the observer's
+    // directions, once a sight check asked for them.
+    double angles[2] = {NAN, NAN};
     bool ok() const { return object.status == StateStatus::Ok; }
   };
 
@@ -59,11 +62,15 @@ class PlaneWalker {
   void record(const Sample& s);
   void advance();
   void afterStep();
-  void searchStep(const Sample& a, const Sample& b);
+  void searchStep(Sample& a, Sample& b);
   void startRefinement(const Sample& lo, const Sample& hi, double from, double to);
   void refine(const Sample& s);
-  static bool mayBeSeen(const SightCone& cone, const Sample& a, const Sample& b,
-                        const PlaneStep& step, double from, double to);
+  // A site's sight cone with its widest angle for the last apogee asked.
+  struct Sight {
+    const SightCone* cone = nullptr;
+    double apogee = NAN, widest = 0;
+  };
+  bool mayBeSeen(std::size_t which, Sample& a, Sample& b, double from, double to);
   void refineNow(const Sample& lo, const Sample& hi, double from, double to);
 
   const SiteFrame& site_;
@@ -74,6 +81,7 @@ class PlaneWalker {
   Vector3 beamAxis_{};
   PlaneStepBound bound_;
   SightCone transmitterSight_;
+  Sight sights_[2];  // the transmitter's, then the observer's if one is given
   double start_ = 0, end_ = 0;
 
   PlaneSearch search_;

@@ -48,6 +48,40 @@ TEST(ElementSources, TwoLineFilesWithABrokenSet) {
   EXPECT_NE(warnings[0].find("set skipped"), std::string::npos);
 }
 
+// A file of many pieces read on several threads after another file: the
+// records in file order without the skipped sets, the warnings in line
+// order, the same on one thread.
+TEST(ElementSources, ALargeFileReadOnThreads) {
+  const ScratchDirectory dir;
+  std::string broken = DELTA_DEB_TWO_LINE;
+  broken[broken.find("3985")] = '9';
+  std::string text;
+  for (int i = 0; i < 3000; ++i)
+    text += i % 7 == 3 ? broken : i % 2 == 0 ? ISS_2008_TWO_LINE : DELTA_DEB_TWO_LINE;
+  const std::string first = dir.put("first.txt", ISS_2008_TWO_LINE);
+  const std::string large = dir.put("large.txt", text);
+  const sgp4::TwoLineText whole = sgp4::readTwoLineText(text);
+  for (const unsigned threads : {1U, 4U}) {
+    std::vector<std::string> warnings;
+    const Result<ElementFiles> read = readElementFiles(
+        {first, large}, [&](const std::string& w) { warnings.push_back(w); }, threads);
+    ASSERT_TRUE(read.ok()) << read.message();
+    ASSERT_EQ(read->records.size(), whole.sets.size() + 1);
+    for (std::size_t i = 0; i < whole.sets.size(); ++i) {
+      const ElementRecord& r = read->records[i + 1];
+      ASSERT_EQ(r.file, 1U);
+      ASSERT_EQ(r.name(), whole.sets[i].name) << i;
+      ASSERT_EQ(r.twoLine()->epochDay, whole.sets[i].epochDay) << i;
+    }
+    ASSERT_EQ(warnings.size(), whole.warnings.size());
+    for (std::size_t i = 0; i < warnings.size(); ++i)
+      EXPECT_EQ(warnings[i].rfind(large + ":" + std::to_string(whole.warnings[i].line) + ": ", 0),
+                0U)
+          << warnings[i];
+    EXPECT_EQ(read->skipped, static_cast<int>(whole.warnings.size()));
+  }
+}
+
 TEST(ElementSources, TheProgramsOwnElementFile) {
   const ScratchDirectory dir;
   // A title line before the records, as the interactive reader allows.

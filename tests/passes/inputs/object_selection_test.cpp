@@ -73,6 +73,33 @@ TEST(ObjectSelection, OneSetPerObjectNearestTheWindow) {
             "DELTA 1 DEB, ISS (ZARYA)");
 }
 
+// Which set stands for each object, told by the notes of the sets that
+// cannot run (these have no orbit): one note per object, in the order the
+// objects first come.
+TEST(ObjectSelection, OneSetPerCatalogueNumberInAnyForm) {
+  const std::vector<ElementRecord> records = {
+      named("00005", "A", 10),
+      named("25544", "B", 0),
+      named("5", "C", 20),
+      named("  5 ", "D", 31),  // as far from the moment as C: the later wins
+      named("B5544", "E", 0),
+      named("", "F", 0),
+      named("115544", "G", 1),
+      named("b5544", "H", 5),
+      named("", "I", 0),
+      named("x1", "J", 0),
+      named(" X1", "K", 2),
+      named("99999999999", "L", 0),
+      named("99999999999", "M", 1),
+  };
+  const Selection chosen = selectObjects(records, {}, std::nullopt, 25.5, 4);
+  EXPECT_TRUE(chosen.objects.empty());
+  std::vector<std::string> who;
+  for (const std::string& n : chosen.notes) who.push_back(n.substr(0, n.find(" cannot")));
+  EXPECT_EQ(who, (std::vector<std::string>{"  5  D", "25544 B", "b5544 H", " F", " I", " X1 K",
+                                           "99999999999 M"}));
+}
+
 TEST(ObjectSelection, ModelsOfTheSets) {
   const ScratchDirectory dir;
   const ElementFiles twoLine =
