@@ -32,7 +32,7 @@
 #include "passes/search/object_search.h"
 #include "passes/search/parallel_for.h"
 #include "passes/search/parallel_search.h"
-#include "passes/search/sector_windows.h"
+#include "passes/search/sector/sector_windows.h"
 
 using namespace korvel;
 using namespace korvel::passes;

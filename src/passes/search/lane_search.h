@@ -15,7 +15,7 @@
 #include "geo/earth_frame.h"
 #include "passes/objects/tracked_object.h"
 #include "passes/search/object_search.h"
-#include "passes/search/plane_walker.h"
+#include "passes/search/plane/plane_walker.h"
 #include "sgp4/lanes/propagator_lanes.h"
 
 namespace korvel::passes {

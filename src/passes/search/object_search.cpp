@@ -5,10 +5,10 @@
 
 #include "fence/signal.h"
 #include "geo/calendar.h"
-#include "passes/search/sector_windows.h"
-#include "passes/search/sight_bound.h"
+#include "passes/search/common/sight_bound.h"
+#include "passes/search/sector/sector_windows.h"
+#include "passes/search/sector/window_peak.h"
 #include "passes/search/window_lit.h"
-#include "passes/search/window_peak.h"
 
 namespace korvel::passes {
 

@@ -11,7 +11,7 @@
 #include "geo/geodesy.h"
 #include "passes/objects/tracked_object.h"
 #include "passes/objects/transmitter.h"
-#include "passes/search/plane_crossings.h"
+#include "passes/search/plane/plane_crossings.h"
 
 namespace korvel::passes {
 

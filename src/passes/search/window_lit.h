@@ -4,7 +4,7 @@
 
 #include "passes/objects/beam_steps.h"
 #include "passes/search/object_search.h"
-#include "passes/search/window_peak.h"
+#include "passes/search/sector/window_peak.h"
 
 namespace korvel::passes {
 

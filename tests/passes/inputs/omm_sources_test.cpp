@@ -11,7 +11,7 @@
 #include "passes/inputs/element_sources.h"
 #include "passes/inputs/object_selection.h"
 #include "passes/objects/transmitter.h"
-#include "passes/search/plane_crossings.h"
+#include "passes/search/plane/plane_crossings.h"
 #include "support/element_files.h"
 #include "support/iss_record.h"
 

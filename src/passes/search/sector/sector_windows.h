@@ -8,7 +8,7 @@
 #include "geo/geodesy.h"
 #include "passes/objects/tracked_object.h"
 #include "passes/objects/transmitter.h"
-#include "passes/search/search_types.h"
+#include "passes/search/common/search_types.h"
 
 namespace korvel::passes {
 

@@ -9,8 +9,8 @@
 #include "geo/geodesy.h"
 #include "passes/objects/tracked_object.h"
 #include "passes/objects/transmitter.h"
-#include "passes/search/search_types.h"
-#include "passes/search/sight_bound.h"
+#include "passes/search/common/search_types.h"
+#include "passes/search/common/sight_bound.h"
 
 namespace korvel::passes {
 

@@ -10,7 +10,7 @@
 #include <cmath>
 #include <optional>
 
-#include "passes/search/illinois_rates.h"
+#include "passes/search/common/illinois_rates.h"
 
 namespace korvel::passes {
 

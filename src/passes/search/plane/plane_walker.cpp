@@ -1,11 +1,11 @@
-#include "passes/search/plane_walker.h"
+#include "passes/search/plane/plane_walker.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "passes/search/angle_below.h"
-#include "passes/search/grazing_split.h"
-#include "passes/search/model_end.h"
+#include "passes/search/common/angle_below.h"
+#include "passes/search/common/grazing_split.h"
+#include "passes/search/common/model_end.h"
 
 namespace korvel::passes {
 

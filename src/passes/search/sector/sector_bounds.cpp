@@ -1,4 +1,4 @@
-#include "passes/search/sector_bounds.h"
+#include "passes/search/sector/sector_bounds.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,7 +8,7 @@
 #include <numbers>
 #include <random>
 
-#include "passes/search/angle_below.h"
+#include "passes/search/common/angle_below.h"
 
 namespace korvel::passes {
 namespace {

@@ -1,15 +1,15 @@
-#include "passes/search/sector_windows.h"
+#include "passes/search/sector/sector_windows.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <optional>
 
-#include "passes/search/grazing_split.h"
-#include "passes/search/model_end.h"
-#include "passes/search/plane_step_bound.h"
-#include "passes/search/sector_bounds.h"
-#include "passes/search/sight_bound.h"
+#include "passes/search/common/grazing_split.h"
+#include "passes/search/common/model_end.h"
+#include "passes/search/common/sight_bound.h"
+#include "passes/search/plane/plane_step_bound.h"
+#include "passes/search/sector/sector_bounds.h"
 
 namespace korvel::passes {
 

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "passes/search/plane_step_bound.h"
-#include "passes/search/sight_bound.h"
+#include "passes/search/common/sight_bound.h"
+#include "passes/search/plane/plane_step_bound.h"
 #include "sgp4/two_line_elements.h"
 #include "support/real_sets.h"
 

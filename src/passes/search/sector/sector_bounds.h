@@ -5,7 +5,7 @@
 #include <array>
 #include <cstddef>
 
-#include "passes/search/sector_windows.h"
+#include "passes/search/sector/sector_windows.h"
 
 namespace korvel::passes {
 

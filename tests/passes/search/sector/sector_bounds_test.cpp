@@ -9,7 +9,7 @@
 
 #include "passes/objects/tracked_object.h"
 #include "passes/objects/transmitter.h"
-#include "passes/search/sector_bounds.h"
+#include "passes/search/sector/sector_bounds.h"
 #include "sgp4/two_line_elements.h"
 #include "support/real_sets.h"
 

@@ -12,10 +12,10 @@
 #include "geo/geodesy.h"
 #include "passes/objects/tracked_object.h"
 #include "passes/objects/transmitter.h"
-#include "passes/search/plane_crossings.h"
-#include "passes/search/plane_step_bound.h"
-#include "passes/search/search_types.h"
-#include "passes/search/sight_bound.h"
+#include "passes/search/common/search_types.h"
+#include "passes/search/common/sight_bound.h"
+#include "passes/search/plane/plane_crossings.h"
+#include "passes/search/plane/plane_step_bound.h"
 
 namespace korvel::passes {
 

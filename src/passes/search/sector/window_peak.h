@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "geo/geodesy.h"
-#include "passes/search/search_types.h"
+#include "passes/search/common/search_types.h"
 
 namespace korvel::passes {
 

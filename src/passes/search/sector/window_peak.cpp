@@ -1,10 +1,10 @@
-#include "passes/search/window_peak.h"
+#include "passes/search/sector/window_peak.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "passes/search/illinois_rates.h"
+#include "passes/search/common/illinois_rates.h"
 
 namespace korvel::passes {
 

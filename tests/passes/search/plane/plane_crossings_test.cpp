@@ -1,7 +1,7 @@
 // The plane's event finder on made-up paths whose crossings are known
 // exactly: single passes, both beams, the elevation floor, a long series,
 // a grazing pair inside one step, a near miss, and a model that gives up.
-#include "passes/search/plane_crossings.h"
+#include "passes/search/plane/plane_crossings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "passes/search/plane_step_bound.h"
+#include "passes/search/plane/plane_step_bound.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
-#include "passes/search/angle_below.h"
+#include "passes/search/common/angle_below.h"
 
 namespace korvel::passes {
 

@@ -9,7 +9,7 @@
 #include "passes/objects/tracked_object.h"
 #include "passes/objects/transmitter.h"
 #include "passes/search/parallel_search.h"
-#include "passes/search/plane_crossings.h"
+#include "passes/search/plane/plane_crossings.h"
 #include "sgp4/two_line_elements.h"
 #include "support/real_sets.h"
 

@@ -1,4 +1,4 @@
-#include "passes/search/sight_bound.h"
+#include "passes/search/common/sight_bound.h"
 
 #include <algorithm>
 #include <cmath>

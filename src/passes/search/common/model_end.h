@@ -2,7 +2,7 @@
 #pragma once
 
 #include "passes/objects/tracked_object.h"
-#include "passes/search/search_types.h"
+#include "passes/search/common/search_types.h"
 
 namespace korvel::passes {
 

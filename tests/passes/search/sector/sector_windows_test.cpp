@@ -11,7 +11,7 @@
 
 #include "passes/objects/tracked_object.h"
 #include "passes/objects/transmitter.h"
-#include "passes/search/sector_windows.h"
+#include "passes/search/sector/sector_windows.h"
 #include "sgp4/two_line_elements.h"
 #include "support/real_sets.h"
 

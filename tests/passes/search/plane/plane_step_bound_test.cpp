@@ -8,7 +8,7 @@
 
 #include "passes/objects/tracked_object.h"
 #include "passes/objects/transmitter.h"
-#include "passes/search/plane_step_bound.h"
+#include "passes/search/plane/plane_step_bound.h"
 #include "sgp4/two_line_elements.h"
 #include "support/real_sets.h"
 

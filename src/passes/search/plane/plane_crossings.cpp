@@ -1,8 +1,8 @@
-#include "passes/search/plane_crossings.h"
+#include "passes/search/plane/plane_crossings.h"
 
 #include <utility>
 
-#include "passes/search/plane_walker.h"
+#include "passes/search/plane/plane_walker.h"
 
 namespace korvel::passes {
 
