@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "passes/passes_run.h"
+#include "passes_bench.h"
 
 namespace korvel::passes {
 namespace {
@@ -25,13 +26,7 @@ void BM_CatalogueMonth(benchmark::State& state) {
   request.start = CATALOGUE_START;
   request.days = 30;
   request.threads = std::max(1U, std::thread::hardware_concurrency());
-  std::FILE* sink = std::fopen("/dev/null", "w");
-  for (auto _ : state) {
-    if (!runPasses(
-            request, sink, [](const std::string&) {}, -1))
-      state.SkipWithError("the run failed");
-  }
-  std::fclose(sink);
+  runPassesEachIteration(state, request);
   state.counters["threads"] = static_cast<double>(request.threads);
   state.counters["days"] = request.days;
 }

@@ -23,6 +23,7 @@
 #include "passes/search/object_search.h"
 #include "passes/search/parallel_for.h"
 #include "passes/search/parallel_search.h"
+#include "passes_bench.h"
 #include "sgp4/two_line_elements.h"
 
 namespace korvel::passes {
@@ -58,13 +59,7 @@ void BM_CatalogueOneDay(benchmark::State& state) {
   request.start = CATALOGUE_START;
   request.days = 1;
   request.threads = static_cast<unsigned>(state.range(0));
-  std::FILE* sink = std::fopen("/dev/null", "w");
-  for (auto _ : state) {
-    if (!runPasses(
-            request, sink, [](const std::string&) {}, -1))
-      state.SkipWithError("the run failed");
-  }
-  std::fclose(sink);
+  runPassesEachIteration(state, request);
   state.counters["threads"] = static_cast<double>(request.threads);
 }
 BENCHMARK(BM_CatalogueOneDay)
@@ -84,13 +79,7 @@ void BM_CatalogueOneDayFrom(benchmark::State& state) {
   request.start = CATALOGUE_START;
   request.days = 1;
   request.threads = std::max(1U, std::thread::hardware_concurrency());
-  std::FILE* sink = std::fopen("/dev/null", "w");
-  for (auto _ : state) {
-    if (!runPasses(
-            request, sink, [](const std::string&) {}, -1))
-      state.SkipWithError("the run failed");
-  }
-  std::fclose(sink);
+  runPassesEachIteration(state, request);
   state.SetLabel(request.transmitter.name);
 }
 BENCHMARK(BM_CatalogueOneDayFrom)
@@ -145,13 +134,7 @@ void BM_CatalogueOneDayHeard(benchmark::State& state) {
     request.satcatFile = satcat;
     request.receiver.dialHz = 143049000;
   }
-  std::FILE* sink = std::fopen("/dev/null", "w");
-  for (auto _ : state) {
-    if (!runPasses(
-            request, sink, [](const std::string&) {}, -1))
-      state.SkipWithError("the run failed");
-  }
-  std::fclose(sink);
+  runPassesEachIteration(state, request);
   state.SetLabel(state.range(0) == 0 ? "plain" : "steps, Moon, satcat");
 }
 BENCHMARK(BM_CatalogueOneDayHeard)

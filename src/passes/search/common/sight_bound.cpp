@@ -4,14 +4,16 @@
 #include <cmath>
 #include <numbers>
 
+#include "passes/search/common/motion_margins.h"
 #include "sgp4/wgs72.h"
 
 namespace korvel::passes {
 
 namespace {
 
-constexpr double MU = 398600.8 * 1.0001;  // km^3/s^2, rounded up
-constexpr double ANGLE_SLACK = 1e-9;      // radians, for rounding
+using margins::MU;
+using margins::OMEGA;
+constexpr double ANGLE_SLACK = 1e-9;  // radians, for rounding
 // The mean orbit's reach widened for short-period terms, and per day from
 // the epoch for drag (which only lowers it) and the Moon and Sun.
 constexpr double RADIUS_MARGIN = 0.02;          // relative
@@ -23,9 +25,8 @@ constexpr double INCLINATION_MARGIN_PER_DAY = 5e-4;
 // The object's direction stays within this angle of its osculating orbit's
 // plane, short-period terms included, and the plane turns by at most this
 // rate (the flattening's regression of the node is under 1e-6 rad/s).
-constexpr double PLANE_MARGIN = 0.02;            // radians
-constexpr double PLANE_TURN = 2e-6;              // rad/s
-constexpr double OMEGA = 7.2921159e-5 * 1.0001;  // rad/s, the Earth's rotation
+constexpr double PLANE_MARGIN = 0.02;  // radians
+constexpr double PLANE_TURN = 2e-6;    // rad/s
 // The angular momentum and the rates along the orbit within this share of
 // the osculating orbit's, over the step.
 constexpr double MOMENTUM_MARGIN = 0.02;

@@ -3,25 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "passes/search/common/motion_margins.h"
+
 namespace korvel::passes {
 
 namespace {
 
-// Rounded up, with the margins of the plane search's bound: the orbit the
-// object follows over a step lies within them of the osculating one.
-constexpr double MU = 398600.8 * 1.0001;         // km^3/s^2
-constexpr double OMEGA = 7.2921159e-5 * 1.0001;  // rad/s, the Earth's rotation
-constexpr double RADIUS_MARGIN = 0.02;           // relative
-constexpr double RADIUS_SLACK = 10;              // km
-// Every force beside the centre's attraction, as a share of it at perigee,
-// and the tides of the Moon and the Sun per km from the centre.
-constexpr double OTHER_FORCES = 0.01;
-constexpr double TIDES = 5e-13;       // 1/s^2
-constexpr double RATE_MARGIN = 0.01;  // relative, of the model's rates
-// A deep-space model's velocity parts from the rate of its positions by a
-// few metres per second: orbits this far out take it off every rate.
-constexpr double DEEP_AXIS = 10000;       // km
-constexpr double DEEP_RATE_SLACK = 0.02;  // km/s
+using namespace margins;
 
 constexpr double MIN_STEP = 0.5;       // seconds
 constexpr double MAX_STEP = 4 * 3600;  // seconds
