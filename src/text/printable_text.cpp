@@ -1,5 +1,6 @@
 #include "text/printable_text.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace korvel::passes {
@@ -38,6 +39,11 @@ int utf8Length(std::string_view text) {
 }
 
 std::string printable(std::string_view text) {
+  // Plain ASCII, as nearly every name is, stands as it is.
+  const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+    return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F;
+  });
+  if (plain) return std::string(text);
   std::string out;
   out.reserve(text.size());
   std::size_t i = 0;

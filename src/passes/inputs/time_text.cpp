@@ -28,11 +28,38 @@ Tenths tenthsOf(double unixSeconds) {
   return {seconds, static_cast<int>(rest)};
 }
 
-std::string dateTimeText(const std::tm& t, int tenth, char separator) {
+// Two digits of a field known to lie in 0 to 99.
+char* twoDigits(char* p, int v) {
+  p[0] = static_cast<char>('0' + v / 10);
+  p[1] = static_cast<char>('0' + v % 10);
+  return p + 2;
+}
+
+// "2008-09-20T18:52:07.3" with `separator` before the time.
+void appendDateTime(std::string& out, const std::tm& t, int tenth, char separator) {
+  const int year = t.tm_year + 1900;
   char text[64];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d%c%02d:%02d:%02d.%d", t.tm_year + 1900,
-                t.tm_mon + 1, t.tm_mday, separator, t.tm_hour, t.tm_min, t.tm_sec, tenth);
-  return text;
+  if (year < 0 || year > 9999) {
+    const int n =
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d%c%02d:%02d:%02d.%d", year, t.tm_mon + 1,
+                      t.tm_mday, separator, t.tm_hour, t.tm_min, t.tm_sec, tenth);
+    out.append(text, static_cast<std::size_t>(n));
+    return;
+  }
+  char* p = twoDigits(twoDigits(text, year / 100), year % 100);
+  *p++ = '-';
+  p = twoDigits(p, t.tm_mon + 1);
+  *p++ = '-';
+  p = twoDigits(p, t.tm_mday);
+  *p++ = separator;
+  p = twoDigits(p, t.tm_hour);
+  *p++ = ':';
+  p = twoDigits(p, t.tm_min);
+  *p++ = ':';
+  p = twoDigits(p, t.tm_sec);
+  *p++ = '.';
+  *p++ = static_cast<char>('0' + tenth);
+  out.append(text, static_cast<std::size_t>(p - text));
 }
 
 std::tm localParts(std::int64_t seconds) {
@@ -67,144 +94,55 @@ const ZoneSpan* spanOf(const LocalZone& zone, std::int64_t seconds) {
   return after == zone.spans.begin() ? nullptr : &*(after - 1);
 }
 
-std::string offsetText(long offset) {
+// "+05:30", "-04:00"; old local mean times have seconds: "-04:56:02".
+void appendOffset(std::string& out, long offset) {
   const long size = offset < 0 ? -offset : offset;
   char zone[64];
-  if (size % 60 == 0) {
-    std::snprintf(zone, sizeof zone, "%c%02ld:%02ld", offset < 0 ? '-' : '+', size / 3600,
-                  size / 60 % 60);
+  char* p = zone;
+  *p++ = offset < 0 ? '-' : '+';
+  if (size / 3600 >= 100) {
+    p += std::snprintf(p, sizeof zone - 1, "%02ld:%02ld", size / 3600, size / 60 % 60);
   } else {
-    // Old local mean times have seconds in their offset.
-    std::snprintf(zone, sizeof zone, "%c%02ld:%02ld:%02ld", offset < 0 ? '-' : '+', size / 3600,
-                  size / 60 % 60, size % 60);
+    p = twoDigits(p, static_cast<int>(size / 3600));
+    *p++ = ':';
+    p = twoDigits(p, static_cast<int>(size / 60 % 60));
   }
-  return zone;
-}
-
-// A cursor over the text being parsed.
-struct Reader {
-  std::string_view text;
-  std::size_t at = 0;
-
-  bool done() const { return at == text.size(); }
-  char peek() const { return done() ? '\0' : text[at]; }
-  bool take(char c) {
-    if (peek() != c) return false;
-    ++at;
-    return true;
+  if (size % 60 != 0) {
+    *p++ = ':';
+    p = twoDigits(p, static_cast<int>(size % 60));
   }
-  // Exactly `n` digits.
-  std::optional<int> digits(int n) {
-    int value = 0;
-    for (int i = 0; i < n; ++i) {
-      const char c = peek();
-      if (c < '0' || c > '9') return std::nullopt;
-      value = value * 10 + (c - '0');
-      ++at;
-    }
-    return value;
-  }
-};
-
-// The zone part: "Z", "+hh:mm", "+hhmm" or "+hh"; minutes east of UTC.
-std::optional<int> zoneOffset(Reader& r) {
-  if (r.take('Z') || r.take('z')) return 0;
-  const char sign = r.peek();
-  if (sign != '+' && sign != '-') return std::nullopt;
-  ++r.at;
-  const std::optional<int> hours = r.digits(2);
-  if (!hours) return std::nullopt;
-  int minutes = 0;
-  if (!r.done()) {
-    r.take(':');
-    const std::optional<int> m = r.digits(2);
-    if (!m) return std::nullopt;
-    minutes = *m;
-  }
-  if (*hours > 23 || minutes > 59) return std::nullopt;
-  const int offset = *hours * 60 + minutes;
-  return sign == '-' ? -offset : offset;
+  out.append(zone, static_cast<std::size_t>(p - zone));
 }
 
 }  // namespace
 
-std::optional<double> parseMoment(std::string_view text, double now) {
-  if (text == "now") return now;
-  Reader r{text};
-  CivilDate date;
-  const auto year = r.digits(4);
-  if (!year || !r.take('-')) return std::nullopt;
-  const auto month = r.digits(2);
-  if (!month || !r.take('-')) return std::nullopt;
-  const auto day = r.digits(2);
-  if (!day) return std::nullopt;
-  date = {*year, *month, *day};
-  if (!validDate(date)) return std::nullopt;
-
-  int hour = 0, minute = 0, second = 0;
-  double fraction = 0;
-  if (r.take('T') || r.take('t') || r.take(' ')) {
-    const auto h = r.digits(2);
-    if (!h || !r.take(':')) return std::nullopt;
-    const auto m = r.digits(2);
-    if (!m) return std::nullopt;
-    hour = *h;
-    minute = *m;
-    if (r.take(':')) {
-      const auto s = r.digits(2);
-      if (!s) return std::nullopt;
-      second = *s;
-      if (r.take('.') || r.take(',')) {
-        double scale = 0.1;
-        const std::size_t first = r.at;
-        while (r.peek() >= '0' && r.peek() <= '9') {
-          fraction += (r.peek() - '0') * scale;
-          scale /= 10;
-          ++r.at;
-        }
-        if (r.at == first) return std::nullopt;
-      }
-    }
-    // 24:00:00 is the end of the day; a leap second counts as the next one.
-    if (hour > 24 || minute > 59 || second > 60) return std::nullopt;
-    if (hour == 24 && (minute != 0 || second != 0 || fraction != 0)) return std::nullopt;
-  }
-
-  const double clock = ((hour * 60.0 + minute) * 60.0 + second) + fraction;
-  if (r.done()) {
-    // Local time of the system time zone.
-    std::tm parts{};
-    parts.tm_year = *year - 1900;
-    parts.tm_mon = *month - 1;
-    parts.tm_mday = *day;
-    parts.tm_hour = hour;
-    parts.tm_min = minute;
-    parts.tm_sec = second;
-    parts.tm_isdst = -1;
-    const std::time_t t = std::mktime(&parts);
-    if (t == static_cast<std::time_t>(-1) && parts.tm_year + 1900 != 1969) return std::nullopt;
-    return static_cast<double>(t) + fraction;
-  }
-  const std::optional<int> offset = zoneOffset(r);
-  if (!offset || !r.done()) return std::nullopt;
-  return static_cast<double>(daysFromCivil(date)) * SECONDS_PER_DAY + clock - *offset * 60.0;
+std::string utcText(double unixSeconds) {
+  std::string out;
+  appendUtcText(out, unixSeconds);
+  return out;
 }
 
-std::string utcText(double unixSeconds) {
+void appendUtcText(std::string& out, double unixSeconds) {
   const Tenths t = tenthsOf(unixSeconds);
-  return dateTimeText(partsAtOffset(t.seconds, 0), t.tenth, 'T') + "Z";
+  appendDateTime(out, partsAtOffset(t.seconds, 0), t.tenth, 'T');
+  out += 'Z';
 }
 
 std::string localText(double unixSeconds) {
   const Tenths t = tenthsOf(unixSeconds);
   const std::tm parts = localParts(t.seconds);
-  return dateTimeText(parts, t.tenth, 'T') + offsetText(parts.tm_gmtoff);
+  std::string out;
+  appendDateTime(out, parts, t.tenth, 'T');
+  appendOffset(out, parts.tm_gmtoff);
+  return out;
 }
 
 LocalTableTime localTableTime(double unixSeconds) {
   const Tenths t = tenthsOf(unixSeconds);
   const std::tm parts = localParts(t.seconds);
-  return {dateTimeText(parts, t.tenth, ' '), parts.tm_zone ? parts.tm_zone : ""};
+  LocalTableTime local{{}, parts.tm_zone ? parts.tm_zone : ""};
+  appendDateTime(local.dateTime, parts, t.tenth, ' ');
+  return local;
 }
 
 LocalZone localZoneOver(double start, double end) {
@@ -250,18 +188,38 @@ LocalZone utcZone() {
 }
 
 std::string localText(double unixSeconds, const LocalZone& zone) {
+  std::string out;
+  appendLocalText(out, unixSeconds, zone);
+  return out;
+}
+
+void appendLocalText(std::string& out, double unixSeconds, const LocalZone& zone) {
   const Tenths t = tenthsOf(unixSeconds);
   const ZoneSpan* span = spanOf(zone, t.seconds);
-  if (!span) return localText(unixSeconds);
-  return dateTimeText(partsAtOffset(t.seconds, span->offset), t.tenth, 'T') +
-         offsetText(span->offset);
+  if (!span) {
+    out += localText(unixSeconds);
+    return;
+  }
+  appendDateTime(out, partsAtOffset(t.seconds, span->offset), t.tenth, 'T');
+  appendOffset(out, span->offset);
 }
 
 LocalTableTime localTableTime(double unixSeconds, const LocalZone& zone) {
+  LocalTableTime local;
+  local.zone = appendLocalTableTime(local.dateTime, unixSeconds, zone);
+  return local;
+}
+
+std::string_view appendLocalTableTime(std::string& out, double unixSeconds, const LocalZone& zone) {
   const Tenths t = tenthsOf(unixSeconds);
   const ZoneSpan* span = spanOf(zone, t.seconds);
-  if (!span) return localTableTime(unixSeconds);
-  return {dateTimeText(partsAtOffset(t.seconds, span->offset), t.tenth, ' '), span->abbreviation};
+  if (!span) {
+    const std::tm parts = localParts(t.seconds);
+    appendDateTime(out, parts, t.tenth, ' ');
+    return parts.tm_zone ? parts.tm_zone : "";
+  }
+  appendDateTime(out, partsAtOffset(t.seconds, span->offset), t.tenth, ' ');
+  return span->abbreviation;
 }
 
 long localOffsetAt(double unixSeconds, const LocalZone& zone) {

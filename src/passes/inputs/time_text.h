@@ -46,6 +46,12 @@ LocalZone utcZone();
 // ask the C library.
 std::string localText(double unixSeconds, const LocalZone& zone);
 LocalTableTime localTableTime(double unixSeconds, const LocalZone& zone);
+// The same texts added to the end of `out`, without a string of their own;
+// a table's time gives back the zone's abbreviation (held by `zone`, or
+// by the C library outside its window).
+void appendUtcText(std::string& out, double unixSeconds);
+void appendLocalText(std::string& out, double unixSeconds, const LocalZone& zone);
+std::string_view appendLocalTableTime(std::string& out, double unixSeconds, const LocalZone& zone);
 // Seconds east of UTC at a moment, through the zone.
 long localOffsetAt(double unixSeconds, const LocalZone& zone);
 

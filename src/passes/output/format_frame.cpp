@@ -1,6 +1,6 @@
 #include "passes/output/format_frame.h"
 
-#include <cstdio>
+#include "text/decimal_text.h"
 
 namespace korvel::passes {
 
@@ -131,8 +131,8 @@ std::string tableHeaderText(const OutputStream& s, const TableColumns& columns,
 }
 
 std::string megahertzText(long long hertz) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.6f", static_cast<double>(hertz) / 1e6);
+  std::string text;
+  appendFixed(text, static_cast<double>(hertz) / 1e6, 6);
   return text;
 }
 

@@ -1,24 +1,29 @@
 #include "passes/output/output_formats.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 
 #include "passes/inputs/time_text.h"
 #include "passes/output/format_frame.h"
+#include "passes/output/row_text.h"
+#include "text/decimal_text.h"
 #include "text/printable_text.h"
 
 namespace korvel::passes {
 
 namespace {
 
-constexpr std::size_t DATE_SIZE = 11;        // "2008-09-20 "
-constexpr std::size_t SHORT_TIME_SIZE = 16;  // "18:52:07.3 +0530"
+constexpr std::size_t DATE_SIZE = 11;  // "2008-09-20 "
 
 constexpr std::string_view CSV_HEADER =
     "utc,local,catalog,name,beam,fence_az,fence_el,fence_range_km,obs_az,obs_el,obs_range_km,"
     "signal_db,doppler_hz,rx_freq_hz,model\n";
+
+constexpr std::string_view AUDIO_CSV_HEADER =
+    "utc,local,catalog,name,beam,fence_az,fence_el,fence_range_km,obs_az,obs_el,obs_range_km,"
+    "signal_db,doppler_hz,rx_freq_hz,model,audio_hz,audible\n";
+constexpr std::string_view NO_ROWS = "No visible crossings.\n";
 
 constexpr std::size_t TIME_WIDTHS[] = {22 + 5};  // date, time and zone: "EDT", "CEST", "+0530"
 
@@ -53,52 +58,62 @@ std::string tableHeader(const OutputStream& s) {
                          {s.utc ? "UTC" : "Local time"});
 }
 
-std::string tableRow(const OutputStream& s, const OutputRow& r) {
-  return tableLine(s, columnsOf(s), {rowTimeText(s, r.time)}, r.catalog, r.name,
-                   {beamText(r.beam), fixed(r.fence.elevation, 2), fixed(r.fence.range, 1),
-                    azimuthText(r.observer.azimuth), fixed(r.observer.elevation, 2),
-                    fixed(r.observer.range, 1), fixed(r.signalDb, 1), std::to_string(r.dopplerHz),
-                    r.audioHz ? std::to_string(*r.audioHz) : megahertzText(r.rxFrequencyHz)});
+void appendTableRow(std::string& out, const OutputStream& s, const OutputRow& r) {
+  TableLineWriter line(out, s, columnsOf(s));
+  line.rowTime(r.time);
+  line.names(r.catalog, r.name);
+  std::string beam;
+  appendBeam(beam, r.beam);
+  line.number(beam);
+  line.fixed(r.fence.elevation, 2);
+  line.fixed(r.fence.range, 1);
+  std::string azimuth;
+  appendAzimuth(azimuth, r.observer.azimuth);
+  line.number(azimuth);
+  line.fixed(r.observer.elevation, 2);
+  line.fixed(r.observer.range, 1);
+  line.fixed(r.signalDb, 1);
+  line.integer(r.dopplerHz);
+  if (r.audioHz) {
+    line.integer(*r.audioHz);
+  } else {
+    line.fixed(static_cast<double>(r.rxFrequencyHz) / 1e6, 6);
+  }
+  line.finish();
 }
 
-std::vector<std::string> values(const OutputStream& s, const OutputRow& r, QuoteText quote) {
-  return {quote(utcText(r.time)),
-          quote(localText(r.time, s.zone)),
-          quote(r.catalog),
-          quote(r.name),
-          beamText(r.beam),
-          azimuthText(r.fence.azimuth),
-          fixed(r.fence.elevation, 2),
-          fixed(r.fence.range, 1),
-          azimuthText(r.observer.azimuth),
-          fixed(r.observer.elevation, 2),
-          fixed(r.observer.range, 1),
-          fixed(r.signalDb, 1),
-          std::to_string(r.dopplerHz),
-          std::to_string(r.rxFrequencyHz),
-          quote(r.model)};
-}
-
-// With a dial the tone and whether it is heard follow; the fence's rows
-// without one stay as they always were.
-std::vector<std::string> audioValues(const OutputStream& s, const OutputRow& r, QuoteText quote) {
-  std::vector<std::string> v = values(s, r, quote);
-  v.push_back(optionalText(r.audioHz));
-  v.push_back(r.audioHz ? flagText(r.audible) : "");
-  return v;
-}
-
-constexpr RowFormat<OutputRow> FORMAT{CSV_HEADER, "No visible crossings.\n", tableHeader, tableRow,
-                                      values};
-
-constexpr std::string_view AUDIO_CSV_HEADER =
-    "utc,local,catalog,name,beam,fence_az,fence_el,fence_range_km,obs_az,obs_el,obs_range_km,"
-    "signal_db,doppler_hz,rx_freq_hz,model,audio_hz,audible\n";
-constexpr RowFormat<OutputRow> AUDIO_FORMAT{AUDIO_CSV_HEADER, "No visible crossings.\n",
-                                            tableHeader, tableRow, audioValues};
-
-const RowFormat<OutputRow>& formatOf(const OutputStream& s) {
-  return hasAudio(s.receiver) ? AUDIO_FORMAT : FORMAT;
+// The values in the order of the CSV header; with a dial the tone and
+// whether it is heard follow, the fence's rows without one stay as they
+// always were.
+void appendValues(std::string& out, const OutputStream& s, const OutputRow& r, std::size_t index) {
+  const bool audio = hasAudio(s.receiver);
+  FieldWriter v(out, s.format, audio ? AUDIO_CSV_HEADER : CSV_HEADER, index);
+  v.utc(r.time);
+  v.local(r.time, s.zone);
+  v.text(r.catalog);
+  v.text(r.name);
+  std::string number;
+  appendBeam(number, r.beam);
+  v.number(number);
+  number.clear();
+  appendAzimuth(number, r.fence.azimuth);
+  v.number(number);
+  v.fixed(r.fence.elevation, 2);
+  v.fixed(r.fence.range, 1);
+  number.clear();
+  appendAzimuth(number, r.observer.azimuth);
+  v.number(number);
+  v.fixed(r.observer.elevation, 2);
+  v.fixed(r.observer.range, 1);
+  v.fixed(r.signalDb, 1);
+  v.integer(r.dopplerHz);
+  v.integer(r.rxFrequencyHz);
+  v.text(r.model);
+  if (audio) {
+    v.number(optionalText(r.audioHz));
+    v.number(r.audioHz ? flagText(r.audible) : "");
+  }
+  v.finish();
 }
 
 // The columns a text takes once made printable; plain ASCII, as nearly
@@ -160,20 +175,33 @@ OutputStream outputStreamFor(OutputFormat format, const std::vector<TrackedObjec
   return s;
 }
 
-std::string beginText(const OutputStream& s) { return frameBeginText(s, formatOf(s)); }
+std::string beginText(const OutputStream& s) {
+  return frameBeginText(s, hasAudio(s.receiver) ? AUDIO_CSV_HEADER : CSV_HEADER, tableHeader);
+}
 
 std::string rowText(const OutputStream& s, const OutputRow& row, std::size_t index) {
-  return frameRowText(s, formatOf(s), row, index);
+  std::string out;
+  appendRowText(out, s, row, index);
+  return out;
+}
+
+void appendRowText(std::string& out, const OutputStream& s, const OutputRow& row,
+                   std::size_t index) {
+  if (s.format == OutputFormat::Table) {
+    appendTableRow(out, s, row);
+  } else {
+    appendValues(out, s, row, index);
+  }
 }
 
 std::string endText(const OutputStream& s, std::size_t rows) {
-  return frameEndText(s, formatOf(s), rows);
+  return frameEndText(s, rows, NO_ROWS);
 }
 
 std::string padded(std::string_view text, std::size_t width, bool right) {
-  const std::size_t shown = displayWidth(text);
-  const std::string fill(shown < width ? width - shown : 0, ' ');
-  return right ? fill + std::string(text) : std::string(text) + fill;
+  std::string out;
+  appendPadded(out, text, width, right);
+  return out;
 }
 
 std::string siteText(const GeodeticSite& site) {
@@ -195,11 +223,9 @@ std::string tableTimeText(double t, const LocalZone& zone) {
 }
 
 std::string rowTimeText(const OutputStream& s, double t) {
-  const std::string text = tableTimeText(t, s.clock);
-  if (s.width == 0) return text;
-  // The date stays in front for DateLines to take off: the column is the
-  // time of day and the zone.
-  return text.substr(0, DATE_SIZE) + padded(text.substr(DATE_SIZE), SHORT_TIME_SIZE, false);
+  std::string out;
+  appendRowTime(out, s, t);
+  return out;
 }
 
 std::string DateLines::operator()(std::string_view block) {
@@ -221,34 +247,29 @@ std::string DateLines::operator()(std::string_view block) {
   }
   return out;
 }
+
 std::string fixed(double value, int decimals) {
-  char text[400];
-  const std::to_chars_result r =
-      std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
-  std::string s(text, r.ptr);
-  // A value that rounds to zero prints without its sign.
-  if (s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
-  return s;
+  std::string out;
+  appendFixed(out, value, decimals);
+  return out;
 }
 
 std::string azimuthText(double azimuth) {
-  const std::string s = fixed(azimuth, 2);
-  return s == "360.00" ? "0.00" : s;
+  std::string out;
+  appendAzimuth(out, azimuth);
+  return out;
 }
 
 std::string beamText(double beam) {
-  if (beam == std::floor(beam)) return std::to_string(static_cast<long>(beam));
-  return fixed(beam, 2);
+  std::string out;
+  appendBeam(out, beam);
+  return out;
 }
 
 std::string csvField(std::string_view text) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
-  std::string out = "\"";
-  for (const char c : text) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  return out + "\"";
+  std::string out;
+  appendCsvField(out, text);
+  return out;
 }
 
 std::string jsonString(std::string_view text) { return escapedString(text, JSON_ESCAPES); }

@@ -66,6 +66,9 @@ OutputStream outputStreamFor(OutputFormat format, const std::vector<TrackedObjec
 // (from 0), the text after `rows` rows.
 std::string beginText(const OutputStream& stream);
 std::string rowText(const OutputStream& stream, const OutputRow& row, std::size_t index);
+// The same row added to the end of `out`.
+void appendRowText(std::string& out, const OutputStream& stream, const OutputRow& row,
+                   std::size_t index);
 std::string endText(const OutputStream& stream, std::size_t rows);
 
 // Value texts shared by the formats.

@@ -23,7 +23,7 @@ constexpr std::size_t BLOCKS_AT_ONCE = 256;
 // Formats `count` rows numbered from `first` in blocks on several threads
 // and writes them in order; false when a write fails.
 bool writeRows(std::size_t count, std::size_t first, unsigned threads,
-               const std::function<std::string(std::size_t, std::size_t)>& row,
+               const std::function<void(std::string&, std::size_t, std::size_t)>& row,
                const BlockSink& write) {
   const std::size_t blocks = (count + ROWS_PER_BLOCK - 1) / ROWS_PER_BLOCK;
   for (std::size_t from = 0; from < blocks; from += BLOCKS_AT_ONCE) {
@@ -33,7 +33,7 @@ bool writeRows(std::size_t count, std::size_t first, unsigned threads,
       const std::size_t begin = (from + b) * ROWS_PER_BLOCK;
       const std::size_t end = std::min(count, begin + ROWS_PER_BLOCK);
       texts[b].reserve(ROW_BYTES * ROWS_PER_BLOCK);
-      for (std::size_t i = begin; i < end; ++i) texts[b] += row(i, first + i);
+      for (std::size_t i = begin; i < end; ++i) row(texts[b], i, first + i);
     });
     for (const std::string& text : texts)
       if (!write(text)) return false;
@@ -145,10 +145,10 @@ PartRows writePartRows(RowKind kind, const OutputStream& stream, const SearchRes
       rows.count = result.crossings.size();
       rows.written = writeRows(
           rows.count, first, threads,
-          [&](std::size_t i, std::size_t n) {
+          [&](std::string& out, std::size_t i, std::size_t n) {
             const PassCrossing& c = result.crossings[i];
-            return rowText(stream,
-                           outputRowOf(c, objects[c.object], tx.frequencyHz, stream.receiver), n);
+            appendRowText(out, stream,
+                          outputRowOf(c, objects[c.object], tx.frequencyHz, stream.receiver), n);
           },
           write);
       break;
@@ -156,9 +156,9 @@ PartRows writePartRows(RowKind kind, const OutputStream& stream, const SearchRes
       rows.count = result.windows.size();
       rows.written = writeRows(
           rows.count, first, threads,
-          [&](std::size_t i, std::size_t n) {
+          [&](std::string& out, std::size_t i, std::size_t n) {
             const IlluminationWindow& w = result.windows[i];
-            return windowRowText(stream, windowRowOf(w, objects[w.object], tx, stream.receiver), n);
+            out += windowRowText(stream, windowRowOf(w, objects[w.object], tx, stream.receiver), n);
           },
           write);
       break;
@@ -168,9 +168,9 @@ PartRows writePartRows(RowKind kind, const OutputStream& stream, const SearchRes
         rows.count = result.crossings.size();
         rows.written = writeRows(
             rows.count, first, threads,
-            [&](std::size_t i, std::size_t n) {
+            [&](std::string& out, std::size_t i, std::size_t n) {
               const TrackPoint point = crossingPoint(result.crossings[i]);
-              return trackRowText(stream,
+              out += trackRowText(stream,
                                   trackRowOf(point, objects[point.object], tx, stream.receiver), n);
             },
             write);
