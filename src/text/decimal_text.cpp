@@ -22,16 +22,17 @@ constexpr double POWERS_OF_TEN[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8}
 constexpr double EXACT_HALVES = 4503599627370496.0;  // 2^52
 
 // `value` times 10^decimals rounded to the nearest integer, ties to even, as
-// the exact product would be: the rounded product is checked against the
-// halves around it by fused multiply-adds, whose sign is that of the exact
+// the exact product would be: a first guess (the rounded product cut to an
+// integer) is moved by the halves around it, compared with the exact
+// product by fused multiply-adds, whose sign is that of the exact
 // difference.
 double scaledNearest(double value, double scale) {
-  double n = std::nearbyint(value * scale);
+  double n = static_cast<double>(static_cast<long long>(value * scale));
   while (std::fma(value, scale, -(n + 0.5)) > 0) n += 1;
   while (std::fma(value, scale, -(n - 0.5)) < 0) n -= 1;
-  const bool odd = (static_cast<long long>(n) & 1) != 0;
-  if (odd && std::fma(value, scale, -(n + 0.5)) == 0) n += 1;
-  if (odd && std::fma(value, scale, -(n - 0.5)) == 0) n -= 1;
+  if ((static_cast<long long>(n) & 1) == 0) return n;
+  if (std::fma(value, scale, -(n + 0.5)) == 0) return n + 1;
+  if (std::fma(value, scale, -(n - 0.5)) == 0) return n - 1;
   return n;
 }
 
