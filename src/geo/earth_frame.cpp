@@ -1,6 +1,7 @@
 #include "geo/earth_frame.h"
 
 #include <cmath>
+#include <limits>
 
 #include "geo/calendar.h"
 #include "sgp4/sgp4.h"
@@ -57,7 +58,26 @@ double SiderealClock::angle(double unixSeconds) {
   return day.angle + day.rate * (unixSeconds - day.start);
 }
 
+namespace {
+
+// The first moment t with floor(t / SECONDS_PER_DAY) >= number; the
+// division may round across the day's bound, so the moments next to it
+// are tried.
+double firstMomentOf(double number) {
+  const double down = -std::numeric_limits<double>::infinity();
+  double t = number * SECONDS_PER_DAY;
+  while (std::floor(std::nextafter(t, down) / SECONDS_PER_DAY) >= number)
+    t = std::nextafter(t, down);
+  while (std::floor(t / SECONDS_PER_DAY) < number) t = std::nextafter(t, -down);
+  return t;
+}
+
+}  // namespace
+
 const SiderealClock::Day& SiderealClock::dayOf(double unixSeconds) {
+  // The day of the last moment, by two comparisons.
+  if (!days_.empty() && unixSeconds >= days_[last_].from && unixSeconds < days_[last_].to)
+    return days_[last_];
   const double number = std::floor(unixSeconds / SECONDS_PER_DAY);
   if (!days_.empty() && static_cast<double>(days_[last_].number) == number) return days_[last_];
   for (std::size_t i = 0; i < days_.size(); ++i)
@@ -65,6 +85,8 @@ const SiderealClock::Day& SiderealClock::dayOf(double unixSeconds) {
   Day day;
   day.number = static_cast<std::int64_t>(number);
   day.start = number * SECONDS_PER_DAY;
+  day.from = firstMomentOf(number);
+  day.to = firstMomentOf(number + 1);
   day.angle = sgp4::greenwichSiderealAngle(julianDateUt1Of(day.start, earth_));
   // UT1 gains on UTC at the table's slope for the day (the half day's
   // change, exact for a line); the angle turns at the polynomial's rate at

@@ -44,6 +44,8 @@ class SiderealClock {
     double start = 0;  // UTC seconds from 1970
     double angle = 0;  // radians, at the start
     double rate = 0;   // radians per UTC second
+    // The moments of the day by the rule of dayOf: from <= t < to.
+    double from = 0, to = 0;
   };
   const Day& dayOf(double unixSeconds);
   const EarthOrientation& earth_;

@@ -60,4 +60,14 @@ Look lookFrom(const SiteFrame& site, const EarthFixedState& object) {
   return look;
 }
 
+double heightAboveHorizon(const SiteFrame& site, const EarthFixedState& object) {
+  return dot(object.position - site.position, site.up);
+}
+
+double rangeRateFrom(const SiteFrame& site, const EarthFixedState& object) {
+  const Vector3 d = object.position - site.position;
+  const double range = norm(d);
+  return range > 0 ? dot(d, object.velocity) / range : 0;
+}
+
 }  // namespace korvel::passes

@@ -37,6 +37,11 @@ struct Look {
 
 SiteFrame siteFrameOf(const GeodeticSite& site);
 Look lookFrom(const SiteFrame& site, const EarthFixedState& object);
+// Parts of the look, each the same to the bit as lookFrom's, without its
+// angles: the height above the site's horizon plane (km; the look's
+// elevation is above 0 exactly when this is) and the range rate.
+double heightAboveHorizon(const SiteFrame& site, const EarthFixedState& object);
+double rangeRateFrom(const SiteFrame& site, const EarthFixedState& object);
 // The horizontal unit vector at an azimuth (degrees) of the site.
 Vector3 horizontalDirection(const SiteFrame& site, double azimuth);
 

@@ -2,6 +2,8 @@
 // day, across days, on the day of a leap second and outside the table.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <cmath>
 
 #include "geo/calendar.h"
@@ -51,6 +53,22 @@ TEST(SiderealClock, FollowsTheAngleOfEachMoment) {
                 TOLERANCE);
     EXPECT_NEAR(apart(clock.angle(midnight), exactAngle(midnight, earth)), 0, TOLERANCE);
   }
+}
+
+// The moments next to a midnight, asked in any order, take the angle of the
+// day their division by the day's length gives: as a clock that saw only them.
+TEST(SiderealClock, MomentsNextToMidnightKeepTheirDay) {
+  const EarthOrientation& earth = *builtInEarthOrientation();
+  SiderealClock clock(earth);
+  const double midnight = 1704326400.0 + 86400;
+  std::vector<double> moments;
+  for (double t = midnight, k = 0; k < 4; ++k) t = std::nextafter(t, 0.0), moments.push_back(t);
+  for (double t = midnight, k = 0; k < 4; ++k) moments.push_back(t), t = std::nextafter(t, 1e300);
+  for (const double noon : {midnight - 43200, midnight + 43200})
+    for (const double t : moments) {
+      EXPECT_EQ(clock.angle(noon), SiderealClock(earth).angle(noon));
+      EXPECT_EQ(clock.angle(t), SiderealClock(earth).angle(t)) << t - midnight;
+    }
 }
 
 TEST(SiderealClock, StateTurnedByItsAngleIsTheStateOfTheMoment) {

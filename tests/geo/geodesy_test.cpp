@@ -76,5 +76,24 @@ TEST(LookFrom, DirectionsAndRangeRate) {
   EXPECT_NEAR(lookFrom(site, object).rangeRate, 0, 1e-12);
 }
 
+// The parts of a look taken alone are its own values to the bit, and the
+// height above the horizon has the elevation's sign, on the plane itself too.
+TEST(LookFrom, PartsAreTheLooksOwn) {
+  const SiteFrame site = siteFrameOf({50.1, 4.04, 120});
+  for (int k = 0; k < 200; ++k) {
+    EarthFixedState object;
+    const double a = k * 0.731, b = k * 0.377;
+    object.position = site.position + 900.0 * std::cos(a) * site.north +
+                      900.0 * std::sin(a) * site.east +
+                      (k % 7 == 0 ? 0.0 : 400 * std::sin(b)) * site.up;
+    if (k % 7 == 0) object.position = site.position + 900.0 * site.north;  // on the plane
+    object.velocity = {7 * std::cos(b), 7 * std::sin(b), 0.3 * k - 30};
+    const Look look = lookFrom(site, object);
+    EXPECT_EQ(rangeRateFrom(site, object), look.rangeRate) << k;
+    EXPECT_EQ(heightAboveHorizon(site, object) > 0, look.elevation > 0) << k;
+  }
+  EXPECT_EQ(rangeRateFrom(site, {site.position, {1, 2, 3}}), 0);  // at the site
+}
+
 }  // namespace
 }  // namespace korvel::passes

@@ -142,16 +142,20 @@ void completePlaneSearch(const PlaneSearch& plane, const StateFunction& reported
   for (const PlaneCrossing& c : plane.crossings) {
     // The crossing's position is the printed one: only its velocity may
     // need the positions' rate, and only where the observer sees it.
-    if (!(lookFrom(setup.observerFrame, c.state).elevation > setup.minimumElevation)) continue;
+    // Below the horizon plane the elevation is not above a cut of 0 or more.
+    if (setup.minimumElevation >= 0 && !(heightAboveHorizon(setup.observerFrame, c.state) > 0))
+      continue;
+    const Look seen = lookFrom(setup.observerFrame, c.state);
+    if (!(seen.elevation > setup.minimumElevation)) continue;
     const ObjectState s = ownRate ? reported(c.time) : ObjectState{StateStatus::Ok, c.state};
     if (s.status != StateStatus::Ok) continue;
-    const Look observer = lookFrom(setup.observerFrame, s.state);
+    const Look observer = ownRate ? lookFrom(setup.observerFrame, s.state) : seen;
     PassCrossing p;
     p.time = c.time;
     p.object = index;
     p.beam = c.beam;
     p.fromTransmitter = c.fromTransmitter;
-    p.fromTransmitter.rangeRate = lookFrom(setup.transmitterFrame, s.state).rangeRate;
+    p.fromTransmitter.rangeRate = rangeRateFrom(setup.transmitterFrame, s.state);
     p.fromObserver = observer;
     p.signalDb = signalEstimate(setup, object, c.fromTransmitter.range, observer.range);
     p.dopplerHz = std::lround(bistaticDoppler(setup.transmitter.frequencyHz,
