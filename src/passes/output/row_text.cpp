@@ -164,6 +164,20 @@ void TableLineWriter::rowTime(double t) {
   if (i > 0) out_ += GAP;
   const std::size_t from = out_.size();
   appendRowTime(out_, stream_, t);
+  fillTime(i, from);
+}
+
+void TableLineWriter::time(std::string_view text) {
+  const std::size_t i = time_++;
+  if (!shownTime(i)) return;
+  if (i > 0) out_ += GAP;
+  const std::size_t from = out_.size();
+  out_ += text;
+  fillTime(i, from);
+}
+
+// Blanks after the time column `i` written from `from` to its width.
+void TableLineWriter::fillTime(std::size_t i, std::size_t from) {
   const std::size_t width = i == 0 && stream_.width > 0 ? SHORT_TIME_WIDTH : columns_.timeWidths[i];
   const std::size_t shown = displayWidth(std::string_view(out_).substr(from));
   if (shown < width) out_.append(width - shown, ' ');

@@ -39,6 +39,7 @@ class TableLineWriter {
  public:
   TableLineWriter(std::string& out, const OutputStream& stream, const TableColumns& columns);
   void rowTime(double unixSeconds);  // the stream's clock, as rowTimeText
+  void time(std::string_view text);
   void names(std::string_view catalog, std::string_view name);
   void number(std::string_view text);
   void fixed(double value, int decimals);
@@ -47,6 +48,7 @@ class TableLineWriter {
 
  private:
   bool shownTime(std::size_t i) const;
+  void fillTime(std::size_t i, std::size_t from);
   std::string& out_;
   const OutputStream& stream_;
   const TableColumns& columns_;

@@ -158,7 +158,8 @@ PartRows writePartRows(RowKind kind, const OutputStream& stream, const SearchRes
           rows.count, first, threads,
           [&](std::string& out, std::size_t i, std::size_t n) {
             const IlluminationWindow& w = result.windows[i];
-            out += windowRowText(stream, windowRowOf(w, objects[w.object], tx, stream.receiver), n);
+            appendWindowRowText(out, stream, windowRowOf(w, objects[w.object], tx, stream.receiver),
+                                n);
           },
           write);
       break;

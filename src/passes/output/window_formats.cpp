@@ -7,6 +7,7 @@
 #include "geo/calendar.h"
 #include "passes/inputs/time_text.h"
 #include "passes/output/format_frame.h"
+#include "passes/output/row_text.h"
 #include "text/printable_text.h"
 
 namespace korvel::passes {
@@ -74,49 +75,69 @@ std::string tableHeader(const OutputStream& s) {
                          {"Start", "Peak", "End"});
 }
 
-std::string tableRow(const OutputStream& s, const WindowRow& r) {
-  return tableLine(
-      s, columnsOf(s),
-      {rowTimeText(s, r.start), timeOfDayText(r.peak, r.start, s.clock),
-       timeOfDayText(r.end, r.start, s.clock)},
-      r.catalog, r.name,
-      {azimuthText(r.transmitterLook.azimuth), fixed(r.transmitterLook.elevation, 2),
-       fixed(r.transmitterLook.range, 1), azimuthText(r.observerLook.azimuth),
-       fixed(r.observerLook.elevation, 2), fixed(r.observerLook.range, 1), fixed(r.signalDb, 1),
-       std::to_string(r.dopplerStartHz), std::to_string(r.dopplerPeakHz),
-       std::to_string(r.dopplerEndHz),
-       r.audioPeakHz ? std::to_string(*r.audioPeakHz) : megahertzText(r.rxFrequencyPeakHz)});
+void appendTableRow(std::string& out, const OutputStream& s, const WindowRow& r) {
+  TableLineWriter line(out, s, columnsOf(s));
+  line.rowTime(r.start);
+  line.time(timeOfDayText(r.peak, r.start, s.clock));
+  line.time(timeOfDayText(r.end, r.start, s.clock));
+  line.names(r.catalog, r.name);
+  std::string azimuth;
+  appendAzimuth(azimuth, r.transmitterLook.azimuth);
+  line.number(azimuth);
+  line.fixed(r.transmitterLook.elevation, 2);
+  line.fixed(r.transmitterLook.range, 1);
+  azimuth.clear();
+  appendAzimuth(azimuth, r.observerLook.azimuth);
+  line.number(azimuth);
+  line.fixed(r.observerLook.elevation, 2);
+  line.fixed(r.observerLook.range, 1);
+  line.fixed(r.signalDb, 1);
+  line.integer(r.dopplerStartHz);
+  line.integer(r.dopplerPeakHz);
+  line.integer(r.dopplerEndHz);
+  if (r.audioPeakHz) {
+    line.integer(*r.audioPeakHz);
+  } else {
+    line.fixed(static_cast<double>(r.rxFrequencyPeakHz) / 1e6, 6);
+  }
+  line.finish();
 }
 
-std::vector<std::string> values(const OutputStream&, const WindowRow& r, QuoteText quote) {
-  return {quote(utcText(r.start)),
-          quote(utcText(r.peak)),
-          quote(utcText(r.end)),
-          quote(r.catalog),
-          quote(r.name),
-          quote(r.transmitter),
-          azimuthText(r.transmitterLook.azimuth),
-          fixed(r.transmitterLook.elevation, 2),
-          fixed(r.transmitterLook.range, 1),
-          azimuthText(r.observerLook.azimuth),
-          fixed(r.observerLook.elevation, 2),
-          fixed(r.observerLook.range, 1),
-          fixed(r.signalDb, 1),
-          std::to_string(r.dopplerStartHz),
-          std::to_string(r.dopplerPeakHz),
-          std::to_string(r.dopplerEndHz),
-          std::to_string(r.rxFrequencyPeakHz),
-          quote(r.model),
-          r.litSeconds ? fixed(*r.litSeconds, 1) : "",
-          optionalText(r.audioStartHz),
-          optionalText(r.audioPeakHz),
-          optionalText(r.audioEndHz),
-          flagText(r.audible),
-          r.delaySeconds ? fixed(*r.delaySeconds, 6) : ""};
+// The values in the order of the CSV header; an empty one does not apply.
+void appendValues(std::string& out, const OutputStream& s, const WindowRow& r, std::size_t index) {
+  FieldWriter v(out, s.format, CSV_HEADER, index);
+  v.utc(r.start);
+  v.utc(r.peak);
+  v.utc(r.end);
+  v.text(r.catalog);
+  v.text(r.name);
+  v.text(r.transmitter);
+  std::string number;
+  appendAzimuth(number, r.transmitterLook.azimuth);
+  v.number(number);
+  v.fixed(r.transmitterLook.elevation, 2);
+  v.fixed(r.transmitterLook.range, 1);
+  number.clear();
+  appendAzimuth(number, r.observerLook.azimuth);
+  v.number(number);
+  v.fixed(r.observerLook.elevation, 2);
+  v.fixed(r.observerLook.range, 1);
+  v.fixed(r.signalDb, 1);
+  v.integer(r.dopplerStartHz);
+  v.integer(r.dopplerPeakHz);
+  v.integer(r.dopplerEndHz);
+  v.integer(r.rxFrequencyPeakHz);
+  v.text(r.model);
+  v.number(r.litSeconds ? fixed(*r.litSeconds, 1) : "");
+  v.number(optionalText(r.audioStartHz));
+  v.number(optionalText(r.audioPeakHz));
+  v.number(optionalText(r.audioEndHz));
+  v.number(flagText(r.audible));
+  v.number(r.delaySeconds ? fixed(*r.delaySeconds, 6) : "");
+  v.finish();
 }
 
-constexpr RowFormat<WindowRow> FORMAT{CSV_HEADER, "No illumination windows.\n", tableHeader,
-                                      tableRow, values};
+constexpr std::string_view NO_ROWS = "No illumination windows.\n";
 
 }  // namespace
 
@@ -148,14 +169,27 @@ WindowRow windowRowOf(const IlluminationWindow& window, const TrackedObject& obj
   return row;
 }
 
-std::string windowsBeginText(const OutputStream& s) { return frameBeginText(s, FORMAT); }
+std::string windowsBeginText(const OutputStream& s) {
+  return frameBeginText(s, CSV_HEADER, tableHeader);
+}
 
 std::string windowRowText(const OutputStream& s, const WindowRow& row, std::size_t index) {
-  return frameRowText(s, FORMAT, row, index);
+  std::string out;
+  appendWindowRowText(out, s, row, index);
+  return out;
+}
+
+void appendWindowRowText(std::string& out, const OutputStream& s, const WindowRow& row,
+                         std::size_t index) {
+  if (s.format == OutputFormat::Table) {
+    appendTableRow(out, s, row);
+  } else {
+    appendValues(out, s, row, index);
+  }
 }
 
 std::string windowsEndText(const OutputStream& s, std::size_t rows) {
-  return frameEndText(s, FORMAT, rows);
+  return frameEndText(s, rows, NO_ROWS);
 }
 
 }  // namespace korvel::passes

@@ -38,6 +38,9 @@ WindowRow windowRowOf(const IlluminationWindow& window, const TrackedObject& obj
 // (from 0), the text after `rows` rows.
 std::string windowsBeginText(const OutputStream& stream);
 std::string windowRowText(const OutputStream& stream, const WindowRow& row, std::size_t index);
+// The same row added to the end of `out`.
+void appendWindowRowText(std::string& out, const OutputStream& stream, const WindowRow& row,
+                         std::size_t index);
 std::string windowsEndText(const OutputStream& stream, std::size_t rows);
 
 }  // namespace korvel::passes
