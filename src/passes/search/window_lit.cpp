@@ -9,69 +9,135 @@ namespace korvel::passes {
 
 namespace {
 
-// The beam steps' lit time: the azimuth sampled every few degrees it
-// turns, summed over pieces of about half a degree taken as turning evenly.
+// The azimuth is sampled with its rate about every few degrees it turns;
+// between two samples it is the cubic through both.
 constexpr double AZIMUTH_SAMPLE = 4;      // degrees
-constexpr double PIECE_TURN = 0.5;        // degrees
 constexpr double MIN_AZIMUTH_STEP = 0.5;  // seconds
 constexpr double MAX_AZIMUTH_STEP = 600;  // seconds
 
-// Whether the cubic between two azimuths (degrees, unwrapped) with their
-// rates, h seconds apart, stays in the sub-sector of both ends: both ends
-// in the same one and the cubic monotone (its end rates of the chord's
-// sign and at most three times it), turning less than the narrowest
-// sub-sector (degrees).
-bool stillInOneSubSector(const BeamSteps& steps, double narrowest, double az0, double rate0,
-                         double az1, double rate1, double h) {
-  const double chord = (az1 - az0) / h;
-  if (!(chord != 0) || std::fabs(az1 - az0) >= narrowest) return false;
-  const double a = rate0 / chord, b = rate1 / chord;
-  if (!(a >= 0 && a <= 3 && b >= 0 && b <= 3)) return false;
-  return subSectorOf(steps, az0) == subSectorOf(steps, az1);
-}
-
-// The azimuths along a window with each run of points in one sub-sector
-// made a single piece: its first point, then the run's last azimuth from
-// the first moment to the last (after a piece of no length). The lit time
-// of a sub-sector needs no path within it, so the sum is the same.
-void coalesceSubSectors(const BeamSteps& steps, std::vector<double>& times,
-                        std::vector<double>& azimuths) {
-  const std::size_t n = times.size();
-  std::vector<std::optional<int>> subs(n);
-  for (std::size_t i = 0; i < n; ++i) subs[i] = subSectorOf(steps, azimuths[i]);
-  std::vector<double> t, az;
-  for (std::size_t first = 0; first < n;) {
-    std::size_t last = first;
-    while (last + 1 < n && subs[last + 1] == subs[first]) ++last;
-    t.push_back(times[first]);
-    az.push_back(azimuths[first]);
-    if (last > first) {
-      t.insert(t.end(), {times[first], times[last]});
-      az.insert(az.end(), {azimuths[last], azimuths[last]});
+// The azimuths, in [0, 360), at which the sub-sector of an object changes:
+// each sector's edges and the edges between its sub-sectors.
+std::vector<double> subSectorEdges(const BeamSteps& steps) {
+  std::vector<double> edges;
+  for (const AzimuthRange& r : steps.sectors) {
+    double span = std::fmod(r.to - r.from, 360.0);
+    if (span <= 0) span += 360;
+    for (int k = 0; k <= steps.subSectors; ++k) {
+      double edge = std::fmod(r.from + span * k / steps.subSectors, 360.0);
+      if (edge < 0) edge += 360;
+      edges.push_back(edge);
     }
-    first = last + 1;
   }
-  times = std::move(t);
-  azimuths = std::move(az);
+  std::sort(edges.begin(), edges.end());
+  edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+  return edges;
 }
 
-// The seconds of a window in which the beam lights the object: its
-// azimuth from the transmitter and the azimuth's rate sampled about every
-// few degrees it turns, between the samples a cubic through both (so the
-// pieces summed turn about half a degree each).
+// The azimuth (degrees, unwrapped) between two samples h seconds apart, as
+// the cubic through both with their rates, in u = 0 .. 1 of the interval.
+struct AzimuthCubic {
+  double c0, c1, c2, c3;
+
+  AzimuthCubic(double az0, double rate0, double az1, double rate1, double h)
+      : c0(az0),
+        c1(h * rate0),
+        c2(3 * (az1 - az0) - h * (2 * rate0 + rate1)),
+        c3(2 * (az0 - az1) + h * (rate0 + rate1)) {}
+  double at(double u) const { return c0 + u * (c1 + u * (c2 + u * c3)); }
+
+  // The moments within (0, 1) at which the azimuth turns back, in order.
+  std::vector<double> turningPoints() const {
+    const double a = 3 * c3, b = 2 * c2, c = c1;
+    std::vector<double> roots;
+    if (std::fabs(a) <= 1e-12 * (std::fabs(b) + std::fabs(c))) {
+      if (b != 0) roots.push_back(-c / b);
+    } else {
+      const double disc = b * b - 4 * a * c;
+      if (disc > 0) {
+        const double q = -0.5 * (b + std::copysign(std::sqrt(disc), b));
+        roots.push_back(q / a);
+        if (q != 0) roots.push_back(c / q);
+      }
+    }
+    std::vector<double> inside;
+    for (const double u : roots)
+      if (u > 0 && u < 1) inside.push_back(u);
+    std::sort(inside.begin(), inside.end());
+    return inside;
+  }
+
+  // The u in [lo, hi], over which the cubic is monotone, at which it is
+  // `azimuth` (between its values at the two ends), by bisection.
+  double crossing(double lo, double hi, double azimuth) const {
+    const bool rising = at(hi) > at(lo);
+    for (int i = 0; i < 48; ++i) {
+      const double mid = 0.5 * (lo + hi);
+      ((at(mid) < azimuth) == rising ? lo : hi) = mid;
+    }
+    return 0.5 * (lo + hi);
+  }
+};
+
+// The path along a window that litSeconds is given: each run of the object
+// in one sub-sector (or outside every sector) one piece at an azimuth of
+// the run, joined to the next by a piece of no length. The lit time of a
+// run needs no path within it, only its ends.
+struct SubSectorRuns {
+  const BeamSteps& steps;
+  std::vector<double> times, azimuths;
+  std::optional<int> last;
+
+  // The object from t0 to t1 at `azimuth`'s sub-sector.
+  void add(double t0, double t1, double azimuth) {
+    const std::optional<int> sub = subSectorOf(steps, azimuth);
+    if (!times.empty() && sub == last) {
+      times.back() = t1;
+      return;
+    }
+    times.insert(times.end(), {t0, t1});
+    azimuths.insert(azimuths.end(), {azimuth, azimuth});
+    last = sub;
+  }
+};
+
+// The runs between two samples, t0 and t1, with the object's sub-sector
+// changing where the cubic crosses an edge: each monotone part of it
+// crosses the edges between its end values once each.
+void addInterval(const std::vector<double>& edges, double t0, double t1, const AzimuthCubic& cubic,
+                 SubSectorRuns& runs) {
+  std::vector<double> cuts{0};
+  std::vector<double> parts = cubic.turningPoints();
+  parts.insert(parts.begin(), 0);
+  parts.push_back(1);
+  for (std::size_t p = 1; p < parts.size(); ++p) {
+    const double lo = parts[p - 1], hi = parts[p];
+    const double a = cubic.at(lo), b = cubic.at(hi);
+    const double low = std::min(a, b), high = std::max(a, b);
+    for (const double edge : edges) {
+      for (double turns = std::ceil((low - edge) / 360); edge + 360 * turns < high; ++turns) {
+        const double azimuth = edge + 360 * turns;
+        if (azimuth > low) cuts.push_back(cubic.crossing(lo, hi, azimuth));
+      }
+    }
+    cuts.push_back(hi);
+  }
+  std::sort(cuts.begin(), cuts.end());
+  const double h = t1 - t0;
+  for (std::size_t k = 1; k < cuts.size(); ++k) {
+    if (!(cuts[k] > cuts[k - 1])) continue;
+    const double from = t0 + cuts[k - 1] * h, to = k + 1 == cuts.size() ? t1 : t0 + cuts[k] * h;
+    runs.add(from, to, cubic.at(0.5 * (cuts[k - 1] + cuts[k])));
+  }
+}
+
 }  // namespace
 
 double windowLitSeconds(const StateFunction& stateAt, const SearchSetup& setup,
                         const BeamSteps& steps, const StateAt& from, const StateAt& to) {
   const SiteFrame& site = setup.transmitterFrame;
   const double start = from.t, end = to.t;
-  double narrowest = 360;
-  for (const AzimuthRange& r : steps.sectors) {
-    double span = std::fmod(r.to - r.from, 360.0);
-    if (span <= 0) span += 360;
-    narrowest = std::min(narrowest, span / steps.subSectors);
-  }
-  std::vector<double> times, azimuths;
+  const std::vector<double> edges = subSectorEdges(steps);
+  SubSectorRuns runs{steps, {}, {}, std::nullopt};
   double t = start, lastT = 0, lastAz = 0, lastRate = 0;
   for (bool first = true;; first = false) {
     // The window's ends are known.
@@ -85,38 +151,10 @@ double windowLitSeconds(const StateFunction& stateAt, const SearchSetup& setup,
         toDegrees((n * dot(s.state.velocity, site.east) - e * dot(s.state.velocity, site.north)) /
                   std::max(e * e + n * n, 1e-9));  // degrees per second
     double az = toDegrees(std::atan2(e, n));
-    if (first) {
-      times.push_back(t);
-      azimuths.push_back(az);
-    } else {
+    if (!first) {
       // The azimuth on from the last sample, unwrapped.
       az = lastAz + std::remainder(az - lastAz, 360.0);
-      const double h = t - lastT;
-      const double turn =
-          std::max({std::fabs(az - lastAz), std::fabs(lastRate) * h, std::fabs(rate) * h});
-      if (stillInOneSubSector(steps, narrowest, lastAz, lastRate, az, rate, h)) {
-        // The lit time of one sub-sector needs no path within it: the
-        // piece at the end's azimuth throughout (after a piece of no length).
-        times.push_back(lastT);
-        azimuths.push_back(az);
-        times.push_back(t);
-        azimuths.push_back(az);
-        lastT = t;
-        lastAz = az;
-        lastRate = rate;
-        if (t >= end) break;
-        t = std::min(end, t + std::clamp(AZIMUTH_SAMPLE / std::max(std::fabs(rate), 1e-9),
-                                         MIN_AZIMUTH_STEP, MAX_AZIMUTH_STEP));
-        continue;
-      }
-      const int pieces = std::clamp(static_cast<int>(std::ceil(turn / PIECE_TURN)), 1, 64);
-      for (int k = 1; k <= pieces; ++k) {
-        const double u = static_cast<double>(k) / pieces;
-        const double h00 = (1 + 2 * u) * (1 - u) * (1 - u), h10 = u * (1 - u) * (1 - u);
-        const double h01 = u * u * (3 - 2 * u), h11 = u * u * (u - 1);
-        times.push_back(lastT + u * h);
-        azimuths.push_back(h00 * lastAz + h10 * h * lastRate + h01 * az + h11 * h * rate);
-      }
+      addInterval(edges, lastT, t, AzimuthCubic(lastAz, lastRate, az, rate, t - lastT), runs);
     }
     lastT = t;
     lastAz = az;
@@ -125,8 +163,7 @@ double windowLitSeconds(const StateFunction& stateAt, const SearchSetup& setup,
     t = std::min(end, t + std::clamp(AZIMUTH_SAMPLE / std::max(std::fabs(rate), 1e-9),
                                      MIN_AZIMUTH_STEP, MAX_AZIMUTH_STEP));
   }
-  coalesceSubSectors(steps, times, azimuths);
-  return litSeconds(steps, times, azimuths, start, end);
+  return litSeconds(steps, runs.times, runs.azimuths, start, end);
 }
 
 }  // namespace korvel::passes
