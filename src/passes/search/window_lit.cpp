@@ -154,7 +154,17 @@ double windowLitSeconds(const StateFunction& stateAt, const SearchSetup& setup,
     if (!first) {
       // The azimuth on from the last sample, unwrapped.
       az = lastAz + std::remainder(az - lastAz, 360.0);
-      addInterval(edges, lastT, t, AzimuthCubic(lastAz, lastRate, az, rate, t - lastT), runs);
+      const double h = t - lastT;
+      // The step was planned from the last sample's rate; where the rate
+      // grew within it (a low orbit rising, one near the zenith), the turn
+      // is far more than planned and the cubic too far off: half the step.
+      if (h > 2 * MIN_AZIMUTH_STEP &&
+          (std::max(std::fabs(az - lastAz), std::fabs(rate) * h) > 2 * AZIMUTH_SAMPLE ||
+           std::fabs(rate - lastRate) * h > 0.25 * AZIMUTH_SAMPLE)) {
+        t = lastT + 0.5 * h;
+        continue;
+      }
+      addInterval(edges, lastT, t, AzimuthCubic(lastAz, lastRate, az, rate, h), runs);
     }
     lastT = t;
     lastAz = az;

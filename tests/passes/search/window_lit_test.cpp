@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
+#include "geo/calendar.h"
 #include "passes/objects/tracked_object.h"
 #include "passes/objects/transmitter.h"
 #include "passes/search/object_search.h"
@@ -48,37 +50,72 @@ double finelySampled(const StateFunction& stateAt, const SiteFrame& site, const 
   return litSeconds(steps, times, azimuths, start, end);
 }
 
-TEST(WindowLit, MovesWithTheWindowsStartAndMatchesAFineSampling) {
-  const auto elements =
-      sgp4::parseTwoLineElements("", testing::MOLNIYA.line1, testing::MOLNIYA.line2);
-  ASSERT_TRUE(elements);
-  const MadeObject made = objectOfTwoLine(*elements, ModelKind::Sgp4);
-  ASSERT_TRUE(made.object) << made.problem;
-  const TrackedObject& object = *made.object;
-  // The search's own states: the model's velocity, resonance terms kept
-  // from one call to the next.
+// The search's own states of a set: the model's velocity, resonance terms
+// kept from one call to the next.
+struct SearchStates {
+  TrackedObject object;
   PropagationScratch scratch;
-  const StateFunction stateAt = [&](double t) {
+  ObjectState operator()(double t) {
     return objectStateAt(object, t, *builtInEarthOrientation(), scratch, Velocity::Model);
-  };
-  const Transmitter& graves = gravesTransmitter();
-  const SearchSetup setup = makeSearchSetup(graves, {50.8, 4.4, 0}, 0);
-  const BeamSteps& steps = *graves.steps;
+  }
+};
+
+TrackedObject objectOf(const testing::RealSet& set) {
+  const auto elements = sgp4::parseTwoLineElements("", set.line1, set.line2);
+  EXPECT_TRUE(elements);
+  const MadeObject made = objectOfTwoLine(*elements, ModelKind::Sgp4);
+  EXPECT_TRUE(made.object) << made.problem;
+  return *made.object;
+}
+
+const SearchSetup& gravesFromBrussels() {
+  static const SearchSetup setup = makeSearchSetup(gravesTransmitter(), {50.8, 4.4, 0}, 0);
+  return setup;
+}
+
+double litOf(const StateFunction& stateAt, double start, double end) {
+  const SearchSetup& setup = gravesFromBrussels();
+  return windowLitSeconds(stateAt, setup, *setup.transmitter.steps, {start, stateAt(start).state},
+                          {end, stateAt(end).state});
+}
+
+double finelySampledLit(const StateFunction& stateAt, double start, double end) {
+  const SearchSetup& setup = gravesFromBrussels();
+  return finelySampled(stateAt, setup.transmitterFrame, *setup.transmitter.steps, start, end);
+}
+
+TEST(WindowLit, MovesWithTheWindowsStartAndMatchesAFineSampling) {
+  SearchStates states{objectOf(testing::MOLNIYA), {}};
+  const StateFunction stateAt = std::ref(states);
   for (const Window& w : WINDOWS) {
     SCOPED_TRACE(w.start);
-    const StateAt end{w.end, stateAt(w.end).state};
-    const auto litFrom = [&](double start) {
-      return windowLitSeconds(stateAt, setup, steps, {start, stateAt(start).state}, end);
-    };
-    double last = litFrom(w.start), worst = 0;
+    double last = litOf(stateAt, w.start, w.end), worst = 0;
     for (int k = 1; k <= SHIFTS; ++k) {
-      const double lit = litFrom(w.start + k * SHIFT);
+      const double lit = litOf(stateAt, w.start + k * SHIFT, w.end);
       worst = std::max(worst, std::fabs(lit - last));
       last = lit;
     }
     EXPECT_LE(worst, SHIFT + 1e-3);
-    EXPECT_NEAR(litFrom(w.start),
-                finelySampled(stateAt, setup.transmitterFrame, steps, w.start, w.end), 0.05);
+    EXPECT_NEAR(litOf(stateAt, w.start, w.end), finelySampledLit(stateAt, w.start, w.end), 0.05);
+  }
+}
+
+// Low orbits over a month, whose azimuth turns a few times faster at a
+// window's end than at its start: the samples planned from the start's
+// rate must not span the window (they did, 0.5 s off).
+TEST(WindowLit, LowOrbitsMatchAFineSampling) {
+  for (const testing::RealSet& set : {testing::ISS_2008, testing::SUN_SYNCHRONOUS}) {
+    SCOPED_TRACE(set.what);
+    SearchStates states{objectOf(set), {}};
+    const StateFunction stateAt = std::ref(states);
+    const double start = states.object.epoch;
+    const ObjectSearch found =
+        searchObject(states.object, 0, gravesFromBrussels(), start, start + 30 * SECONDS_PER_DAY);
+    ASSERT_GE(found.windows.size(), 3U);
+    for (const IlluminationWindow& w : found.windows) {
+      SCOPED_TRACE(w.start);
+      EXPECT_NEAR(litOf(stateAt, w.start, w.end), finelySampledLit(stateAt, w.start, w.end), 0.1);
+    }
   }
 }
 
