@@ -96,11 +96,17 @@ TEST(TerminalOutput, NeverWaitsAndLeavesTheSharedDescriptorBlocking) {
     TerminalOutput out = openTerminalOutput(fd);
     EXPECT_EQ(out.own, fd == slave);
     EXPECT_EQ(out.shared, fd != slave);
-    // Nobody reads: the write takes what fits and returns.
+    // Nobody reads: the write takes what fits and returns. A terminal's
+    // kernel may still move what it took on to the other side a moment
+    // later, making room for a little more, but the room runs out.
     const long n = writeWithoutWaiting(out, big.data(), big.size());
     EXPECT_GT(n, 0);
     EXPECT_LT(n, static_cast<long>(big.size()));
-    EXPECT_EQ(writeWithoutWaiting(out, big.data(), big.size()), 0);
+    long more = 0, taken = 0;
+    for (int i = 0; i < 1000 && (more = writeWithoutWaiting(out, big.data(), big.size())) > 0; ++i)
+      taken += more;
+    EXPECT_EQ(more, 0);
+    EXPECT_LT(n + taken, static_cast<long>(big.size()));
     EXPECT_EQ(::fcntl(fd, F_GETFL) & O_NONBLOCK, 0);
     closeTerminalOutput(out);
   }
