@@ -18,14 +18,14 @@ PropagatorChoice propagatorFromEnvironment() {
 }
 
 bool searchedInLanes(const TrackedObject& object, const SearchSetup& setup) {
-  return setup.propagator == PropagatorPath::Batch &&
-         setup.transmitter.kind == GeometryKind::Plane && object.model == ModelKind::Sgp4 &&
+  return setup.propagator == PropagatorPath::Batch && object.model == ModelKind::Sgp4 &&
          sgp4::PropagatorLanes::accepts(object.sgp4Model);
 }
 
 LaneSearch::LaneSearch(const SearchSetup& setup, std::size_t lanes)
     : setup_(setup),
       observerSight_(sightConeOf(setup.observerFrame, setup.minimumElevation)),
+      scene_(sectorSceneOf(setup)),
       clock_(*setup.earth),
       propagator_(lanes),
       lanes_(lanes),
@@ -64,11 +64,20 @@ void LaneSearch::load(std::size_t index, const LaneTask& task) {
   lane.propagations = 0;
   lane.probing = !mayEverBeSeen(*task.object, setup_, task.start, task.limit);
   lane.walker.reset();
-  if (!lane.probing)
-    lane.walker.emplace(setup_.transmitterFrame, setup_.transmitter.plane, task.start, task.end,
-                        &observerSight_, lane.at);
+  lane.sectorWalker.reset();
+  if (!lane.probing) startWalk(lane);
   propagator_.load(index, task.object->sgp4Model);
   lane.loaded = true;
+}
+
+void LaneSearch::startWalk(Lane& lane) {
+  const LaneTask& task = lane.task;
+  if (setup_.transmitter.kind == GeometryKind::Plane) {
+    lane.walker.emplace(setup_.transmitterFrame, setup_.transmitter.plane, task.start, task.end,
+                        &observerSight_, lane.at);
+  } else {
+    lane.sectorWalker.emplace(scene_, task.start, task.end, task.limit, lane.at);
+  }
 }
 
 void LaneSearch::feed(Lane& lane, const ObjectState& state,
@@ -78,11 +87,15 @@ void LaneSearch::feed(Lane& lane, const ObjectState& state,
     lane.probing = false;
     if (state.status != StateStatus::Ok) {
       // The model may give up within the window: search it whole.
-      lane.walker.emplace(setup_.transmitterFrame, setup_.transmitter.plane, lane.task.start,
-                          lane.task.end, &observerSight_, lane.at);
+      startWalk(lane);
       return;
     }
     search.searchedTo = lane.task.end;
+  } else if (lane.sectorWalker) {
+    lane.sectorWalker->take(state);
+    if (!lane.sectorWalker->done()) return;
+    completeSectorSearch(lane.sectorWalker->search(), lane.at, lane.at, *lane.task.object,
+                         lane.task.index, setup_, lane.propagations, search);
   } else {
     lane.walker->take(state);
     if (!lane.walker->done()) return;

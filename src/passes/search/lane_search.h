@@ -1,5 +1,5 @@
-// The plane search of near-earth SGP4 objects many at a time: each thread
-// holds a group of lanes, one object's plane walk in each, and propagates
+// The search of near-earth SGP4 objects many at a time: each thread holds
+// a group of lanes, one object's plane or sector walk in each, and propagates
 // every lane to the moment its walk needs with one call of the batch
 // propagator, and turns them to the Earth-fixed frame together. A lane whose walk is done takes the
 // next object. Each object's walk is the same as when searched alone, so the results do not depend
@@ -16,6 +16,7 @@
 #include "passes/objects/tracked_object.h"
 #include "passes/search/object_search.h"
 #include "passes/search/plane/plane_walker.h"
+#include "passes/search/sector/sector_walker.h"
 #include "sgp4/lanes/propagator_lanes.h"
 
 namespace korvel::passes {
@@ -32,12 +33,12 @@ struct PropagatorChoice {
 };
 PropagatorChoice propagatorFromEnvironment();
 
-// True for the objects the lanes search: near-earth SGP4 ones, in a
-// plane's beams, on the batch path.
+// True for the objects the lanes search: near-earth SGP4 ones, on the
+// batch path.
 bool searchedInLanes(const TrackedObject& object, const SearchSetup& setup);
 
 // One object to search, from `start` to `end` (a plane's window ends
-// there: `limit` is for sectors).
+// there; a sector's window open at `end` is followed up to `limit`).
 struct LaneTask {
   std::size_t index = 0;
   const TrackedObject* object = nullptr;
@@ -59,19 +60,24 @@ class LaneSearch {
  private:
   struct Lane {
     LaneTask task;
-    bool busy = false;     // searching an object
-    bool loaded = false;   // its model in the propagator
-    bool probing = false;  // one state at the end first: see mayEverBeSeen
-    std::optional<PlaneWalker> walker;
+    bool busy = false;                         // searching an object
+    bool loaded = false;                       // its model in the propagator
+    bool probing = false;                      // one state at the end first: see mayEverBeSeen
+    std::optional<PlaneWalker> walker;         // a plane's walk
+    std::optional<SectorWalker> sectorWalker;  // or a sector's
     std::size_t propagations = 0;
     StateFunction at;  // the object's state at once, for the walk's rare paths
-    double next() const { return probing ? task.end : walker->next(); }
+    double next() const {
+      return probing ? task.end : walker ? walker->next() : sectorWalker->next();
+    }
   };
 
   ObjectState stateOf(const sgp4::PropagationResult& result, double t);
   // The same with the sidereal angle's cosine and sine.
   static ObjectState stateOf(const sgp4::PropagationResult& result, double cosine, double sine);
   void load(std::size_t lane, const LaneTask& task);
+  // Starts the lane's walk of its object.
+  void startWalk(Lane& lane);
   // Feeds the lane its state; when its object is done, gives the result
   // to `done` and frees the lane.
   void feed(Lane& lane, const ObjectState& state,
@@ -79,6 +85,7 @@ class LaneSearch {
 
   const SearchSetup& setup_;
   SightCone observerSight_;
+  SectorScene scene_;
   SiderealClock clock_;
   sgp4::PropagatorLanes propagator_;
   std::vector<Lane> lanes_;

@@ -12,15 +12,10 @@
 
 namespace korvel::passes {
 
-namespace {
-
-void searchSector(const StateFunction& stateAt, const StateFunction& reported,
-                  const TrackedObject& object, std::size_t index, const SearchSetup& setup,
-                  double start, double end, double limit, const std::size_t& propagations,
-                  ObjectSearch& search) {
-  const SectorScene scene{setup.transmitterFrame, setup.transmitter.sector, setup.observerFrame,
-                          setup.minimumElevation};
-  const SectorSearch sector = findSectorWindows(stateAt, scene, start, end, limit);
+void completeSectorSearch(const SectorSearch& sector, const StateFunction& stateAt,
+                          const StateFunction& reported, const TrackedObject& object,
+                          std::size_t index, const SearchSetup& setup,
+                          const std::size_t& propagations, ObjectSearch& search) {
   search.end = sector.end;
   search.endTime = sector.endTime;
   search.searchedTo = sector.searchedTo;
@@ -71,7 +66,10 @@ void searchSector(const StateFunction& stateAt, const StateFunction& reported,
   }
 }
 
-}  // namespace
+SectorScene sectorSceneOf(const SearchSetup& setup) {
+  return {setup.transmitterFrame, setup.transmitter.sector, setup.observerFrame,
+          setup.minimumElevation};
+}
 
 SearchSetup makeSearchSetup(const Transmitter& transmitter, const GeodeticSite& observer,
                             double minimumElevation) {
@@ -192,7 +190,8 @@ ObjectSearch searchObject(const TrackedObject& object, std::size_t index, const 
                                            start, end, &sight),
                         reported, object, index, setup, end, search);
   } else {
-    searchSector(stateAt, reported, object, index, setup, start, end, limit, propagations, search);
+    completeSectorSearch(findSectorWindows(stateAt, sectorSceneOf(setup), start, end, limit),
+                         stateAt, reported, object, index, setup, propagations, search);
   }
   search.propagations = propagations;
   return search;

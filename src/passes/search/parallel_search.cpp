@@ -118,9 +118,7 @@ SearchResult searchObjects(const std::vector<TrackedObject>& objects, SearchStat
   // A window followed past the end of the last part has been searched.
   const auto from = [&](std::size_t i) { return std::max(start, state.searchedTo[i]); };
   const auto searched = [&](std::size_t i) { return !state.ended[i] && from(i) <= end; };
-  const bool lanes =
-      setup.propagator == PropagatorPath::Batch && setup.transmitter.kind == GeometryKind::Plane;
-  if (!lanes) {
+  if (setup.propagator != PropagatorPath::Batch) {
     parallelFor(
         objects.size(), threads,
         [&](std::size_t i) {
