@@ -1,8 +1,9 @@
 // The search through propagator lanes against each object searched alone:
 // the verification sets moved to one epoch (near-earth and deep-space,
 // some of whose models give up within the days searched) give the same
-// crossings to a millisecond and the same ends, and the lanes the same
-// results bit for bit on any number of threads. The path switch reads its
+// crossings of a plane and windows of a sector to a millisecond and the
+// same ends, and the lanes the same results bit for bit on any number of
+// threads. The path switch reads its
 // environment variable.
 #include <gtest/gtest.h>
 
@@ -56,9 +57,14 @@ struct Found {
   std::size_t propagations = 0;
 };
 
+// The fence seen from near its middle, GRAVES from Brussels.
+const GeodeticSite FENCE_OBSERVER{39, -76.5, 0};
+const GeodeticSite GRAVES_OBSERVER{50.85, 4.35, 0};
+
 Found searched(const std::vector<TrackedObject>& objects, PropagatorPath path, unsigned threads,
-               double minimumElevation) {
-  SearchSetup setup = makeSearchSetup(fenceTransmitter(), {39, -76.5, 0}, minimumElevation);
+               double minimumElevation, const Transmitter& transmitter = fenceTransmitter(),
+               const GeodeticSite& observer = FENCE_OBSERVER) {
+  SearchSetup setup = makeSearchSetup(transmitter, observer, minimumElevation);
   setup.propagator = path;
   SearchState state = searchStateFor(objects.size(), START);
   SearchProgress progress;
@@ -104,6 +110,39 @@ TEST(LaneSearch, FindsWhatEachObjectSearchedAloneFinds) {
   }
 }
 
+TEST(LaneSearch, SectorWindowsAsEachObjectSearchedAlone) {
+  const std::vector<TrackedObject> objects = verificationObjects();
+  for (const double cut : {0.0, -90.0}) {
+    SCOPED_TRACE(cut);
+    const Found scalar =
+        searched(objects, PropagatorPath::Scalar, 1, cut, gravesTransmitter(), GRAVES_OBSERVER);
+    const Found lanes =
+        searched(objects, PropagatorPath::Batch, 1, cut, gravesTransmitter(), GRAVES_OBSERVER);
+    ASSERT_GT(scalar.result.windows.size(), 100U);
+    ASSERT_EQ(lanes.result.windows.size(), scalar.result.windows.size());
+    for (std::size_t i = 0; i < scalar.result.windows.size(); ++i) {
+      const IlluminationWindow& a = lanes.result.windows[i];
+      const IlluminationWindow& b = scalar.result.windows[i];
+      EXPECT_EQ(a.object, b.object) << i;
+      // The edges are refined to a hundredth of a second, the peak to a
+      // tenth.
+      EXPECT_NEAR(a.start, b.start, 0.01) << i;
+      EXPECT_NEAR(a.peak, b.peak, 0.1) << i;
+      EXPECT_NEAR(a.end, b.end, 0.01) << i;
+      EXPECT_EQ(a.litSeconds.has_value(), b.litSeconds.has_value()) << i;
+    }
+    ASSERT_FALSE(scalar.result.ends.empty());
+    ASSERT_EQ(lanes.result.ends.size(), scalar.result.ends.size());
+    for (std::size_t i = 0; i < scalar.result.ends.size(); ++i) {
+      EXPECT_EQ(lanes.result.ends[i].object, scalar.result.ends[i].object);
+      EXPECT_EQ(lanes.result.ends[i].end, scalar.result.ends[i].end);
+      EXPECT_NEAR(lanes.result.ends[i].time, scalar.result.ends[i].time, 1e-3);
+    }
+    EXPECT_NEAR(static_cast<double>(lanes.propagations), static_cast<double>(scalar.propagations),
+                0.01 * static_cast<double>(scalar.propagations));
+  }
+}
+
 TEST(LaneSearch, TheSameOnAnyNumberOfThreads) {
   const std::vector<TrackedObject> objects = verificationObjects();
   const Found one = searched(objects, PropagatorPath::Batch, 1, -90);
@@ -115,6 +154,17 @@ TEST(LaneSearch, TheSameOnAnyNumberOfThreads) {
       EXPECT_EQ(more.result.crossings[i].object, one.result.crossings[i].object) << i;
       EXPECT_EQ(more.result.crossings[i].time, one.result.crossings[i].time) << i;
     }
+  }
+  const Found sector =
+      searched(objects, PropagatorPath::Batch, 1, -90, gravesTransmitter(), GRAVES_OBSERVER);
+  const Found sectorOnFive =
+      searched(objects, PropagatorPath::Batch, 5, -90, gravesTransmitter(), GRAVES_OBSERVER);
+  EXPECT_EQ(sectorOnFive.propagations, sector.propagations);
+  ASSERT_EQ(sectorOnFive.result.windows.size(), sector.result.windows.size());
+  for (std::size_t i = 0; i < sector.result.windows.size(); ++i) {
+    EXPECT_EQ(sectorOnFive.result.windows[i].object, sector.result.windows[i].object) << i;
+    EXPECT_EQ(sectorOnFive.result.windows[i].start, sector.result.windows[i].start) << i;
+    EXPECT_EQ(sectorOnFive.result.windows[i].end, sector.result.windows[i].end) << i;
   }
 }
 
