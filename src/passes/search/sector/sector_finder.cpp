@@ -78,28 +78,45 @@ BoundSample SectorFinder::edge(double t) {
   return measured(t, stateAt(t));
 }
 
-// Newton's method on the bound's value with its rate, kept inside the
-// bracket: the first sample known on hi's side.
-BoundSample SectorFinder::refineRoot(std::size_t k, BoundSample lo, BoundSample hi) {
-  const bool loSide = onInside(lo.value[k]);
-  double t = lo.t + (hi.t - lo.t) *
-                        hermiteRoot(lo.value[k], lo.rate[k], hi.value[k], hi.rate[k], hi.t - lo.t);
-  for (int i = 0; i < MAX_ITERATIONS && hi.t - lo.t > ROOT_TOLERANCE; ++i) {
-    if (!(t > lo.t && t < hi.t)) t = 0.5 * (lo.t + hi.t);
-    const BoundSample s = edge(t);
-    if (!s.ok()) break;
-    if (onInside(s.value[k]) == loSide) {
-      lo = s;
-    } else {
-      hi = s;
-    }
-    // Aim a little past the Newton estimate, so that the next sample
-    // closes the bracket from the other side.
-    const double newton = s.rate[k] != 0 ? s.t - s.value[k] / s.rate[k] : NAN;
-    const double nudge = 0.4 * ROOT_TOLERANCE * (newton > s.t ? 1 : -1);
-    t = newton + nudge;
+RootRefinement::RootRefinement(std::size_t k, const BoundSample& lo, const BoundSample& hi)
+    : k_(k), lo_(lo), hi_(hi), loSide_(onInside(lo.value[k])) {
+  aim(lo.t +
+      (hi.t - lo.t) * hermiteRoot(lo.value[k], lo.rate[k], hi.value[k], hi.rate[k], hi.t - lo.t));
+}
+
+void RootRefinement::aim(double t) {
+  if (!(iteration_ < MAX_ITERATIONS && hi_.t - lo_.t > ROOT_TOLERANCE)) {
+    done_ = true;
+    return;
   }
-  return hi;
+  t_ = t > lo_.t && t < hi_.t ? t : 0.5 * (lo_.t + hi_.t);
+}
+
+void RootRefinement::take(const BoundSample& s) {
+  if (!s.ok()) {
+    done_ = true;
+    return;
+  }
+  if (onInside(s.value[k_]) == loSide_) {
+    lo_ = s;
+  } else {
+    hi_ = s;
+  }
+  ++iteration_;
+  // Aim a little past the Newton estimate, so that the next sample closes
+  // the bracket from the other side.
+  const double newton = s.rate[k_] != 0 ? s.t - s.value[k_] / s.rate[k_] : NAN;
+  const double nudge = 0.4 * ROOT_TOLERANCE * (newton > s.t ? 1 : -1);
+  aim(newton + nudge);
+}
+
+std::vector<SectorRoot> rootsOf(const std::vector<RootRefinement>& refinements) {
+  std::vector<SectorRoot> roots;
+  roots.reserve(refinements.size());
+  for (const RootRefinement& r : refinements) roots.push_back(r.root());
+  std::sort(roots.begin(), roots.end(),
+            [](const SectorRoot& x, const SectorRoot& y) { return x.at.t < y.at.t; });
+  return roots;
 }
 
 // Two samples on one side of bound k with the bound turning back toward
@@ -115,12 +132,20 @@ std::optional<BoundSample> SectorFinder::grazingSplit(std::size_t k, const Bound
 
 std::vector<SectorRoot> SectorFinder::rootsIn(const BoundSample& a, const BoundSample& b,
                                               bool proven) {
-  std::vector<SectorRoot> roots;
+  std::vector<RootRefinement> refinements = refinementsIn(a, b, proven);
+  for (RootRefinement& r : refinements)
+    while (!r.done()) r.take(edge(r.next()));
+  return rootsOf(refinements);
+}
+
+std::vector<RootRefinement> SectorFinder::refinementsIn(const BoundSample& a, const BoundSample& b,
+                                                        bool proven) {
+  std::vector<RootRefinement> refinements;
   for (std::size_t k = 0; k < BOUNDS; ++k) {
     if (!bounds.active[k]) continue;
     const bool sideA = onInside(a.value[k]);
     if (sideA != onInside(b.value[k])) {
-      roots.push_back({k, refineRoot(k, a, b)});
+      refinements.emplace_back(k, a, b);
       continue;
     }
     if (proven) continue;
@@ -128,13 +153,11 @@ std::vector<SectorRoot> SectorFinder::rootsIn(const BoundSample& a, const BoundS
         sideA ? (a.rate[k] < 0 && b.rate[k] > 0) : (a.rate[k] > 0 && b.rate[k] < 0);
     if (!turnsBack) continue;
     if (const std::optional<BoundSample> split = grazingSplit(k, a, b)) {
-      roots.push_back({k, refineRoot(k, a, *split)});
-      roots.push_back({k, refineRoot(k, *split, b)});
+      refinements.emplace_back(k, a, *split);
+      refinements.emplace_back(k, *split, b);
     }
   }
-  std::sort(roots.begin(), roots.end(),
-            [](const SectorRoot& x, const SectorRoot& y) { return x.at.t < y.at.t; });
-  return roots;
+  return refinements;
 }
 
 }  // namespace korvel::passes

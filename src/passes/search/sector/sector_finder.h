@@ -19,6 +19,34 @@ struct SectorRoot {
   BoundSample at;
 };
 
+// The refinement of the moment bound k changes sign between two samples
+// as a walk fed states: Newton's method on the bound's value with its
+// rate, kept inside the bracket, to a hundredth of a second. Its root is
+// the first sample known on the later sample's side.
+class RootRefinement {
+ public:
+  RootRefinement(std::size_t k, const BoundSample& lo, const BoundSample& hi);
+  bool done() const { return done_; }
+  // The moment whose sample the refinement needs next; not done.
+  double next() const { return t_; }
+  void take(const BoundSample& s);
+  SectorRoot root() const { return {k_, hi_}; }
+
+ private:
+  // Aims the next sample at t, or ends when the bracket is closed.
+  void aim(double t);
+
+  std::size_t k_ = 0;
+  BoundSample lo_, hi_;
+  bool loSide_ = false;
+  int iteration_ = 0;
+  double t_ = 0;
+  bool done_ = false;
+};
+
+// Sorted by the moment of each root.
+std::vector<SectorRoot> rootsOf(const std::vector<RootRefinement>& refinements);
+
 struct SectorFinder {
   const StateFunction& stateAt;
   SectorBounds bounds;
@@ -40,9 +68,11 @@ struct SectorFinder {
   // proven step a bound changes sign at most once; otherwise one that
   // turns back toward zero may do so twice.
   std::vector<SectorRoot> rootsIn(const BoundSample& a, const BoundSample& b, bool proven);
+  // The same to be refined: a grazing pair is split at once.
+  std::vector<RootRefinement> refinementsIn(const BoundSample& a, const BoundSample& b,
+                                            bool proven);
 
  private:
-  BoundSample refineRoot(std::size_t k, BoundSample lo, BoundSample hi);
   std::optional<BoundSample> grazingSplit(std::size_t k, const BoundSample& lo,
                                           const BoundSample& hi);
 };

@@ -44,16 +44,25 @@ bool SectorWalker::mark(const BoundSample& s, bool inside) {
   return true;
 }
 
+bool SectorWalker::staysOutside(const BoundSample& from, const BoundSample& to,
+                                const SectorStep& step) const {
+  return step.outside || (step.proven && !finder_.bounds.mayBeInside(from, to));
+}
+
 // The inside status follows the sides of the bounds from one change of
 // sign to the next; outside throughout when a bound or the sight keeps the
 // object out.
 bool SectorWalker::searchStep(const BoundSample& from, const BoundSample& to,
                               const SectorStep& step) {
-  if (step.outside || (step.proven && !finder_.bounds.mayBeInside(from, to)))
-    return mark(from, false);
+  if (staysOutside(from, to, step)) return mark(from, false);
+  return searchRoots(from, to, finder_.rootsIn(from, to, step.proven));
+}
+
+bool SectorWalker::searchRoots(const BoundSample& from, const BoundSample& to,
+                               const std::vector<SectorRoot>& roots) {
   std::array<bool, BOUNDS> sides{};
   for (std::size_t k = 0; k < BOUNDS; ++k) sides[k] = onInside(from.value[k]);
-  for (const SectorRoot& root : finder_.rootsIn(from, to, step.proven)) {
+  for (const SectorRoot& root : roots) {
     if (root.at.t <= from.t || root.at.t >= to.t) continue;
     sides[root.bound] = onInside(root.at.value[root.bound]);
     if (!mark(root.at, finder_.bounds.insideOf(sides) && root.at.value[OBSERVER] > 0)) return false;
@@ -82,6 +91,11 @@ void SectorWalker::advance() {
 }
 
 void SectorWalker::take(const ObjectState& state) {
+  if (edges_) {
+    ++finder_.edgeCalls;
+    refinements_[refining_].take(finder_.measured(want_, state));
+    return nextRefinement();
+  }
   ++finder_.stepCalls;
   const BoundSample b = finder_.measured(want_, state);
   if (first_) {
@@ -108,9 +122,36 @@ void SectorWalker::take(const ObjectState& state) {
     search_.endTime = gaveUp.bad;
     return finish();
   }
-  if (!searchStep(a_, b, step_) || !mark(b, finder_.bounds.inside(b))) return finish();
-  hint_ = b.t - a_.t;
-  a_ = b;
+  b_ = b;
+  startStep();
+}
+
+void SectorWalker::startStep() {
+  if (staysOutside(a_, b_, step_)) {
+    if (!mark(a_, false)) return finish();
+    return endStep();
+  }
+  refinements_ = finder_.refinementsIn(a_, b_, step_.proven);
+  refining_ = 0;
+  edges_ = true;
+  nextRefinement();
+}
+
+void SectorWalker::nextRefinement() {
+  while (refining_ < refinements_.size() && refinements_[refining_].done()) ++refining_;
+  if (refining_ < refinements_.size()) {
+    want_ = refinements_[refining_].next();
+    return;
+  }
+  edges_ = false;
+  if (!searchRoots(a_, b_, rootsOf(refinements_))) return finish();
+  endStep();
+}
+
+void SectorWalker::endStep() {
+  if (!mark(b_, finder_.bounds.inside(b_))) return finish();
+  hint_ = b_.t - a_.t;
+  a_ = b_;
   advance();
 }
 
