@@ -65,6 +65,7 @@ void LaneSearch::load(std::size_t index, const LaneTask& task) {
   lane.probing = !mayEverBeSeen(*task.object, setup_, task.start, task.limit);
   lane.walker.reset();
   lane.sectorWalker.reset();
+  lane.peakWalker.reset();
   if (!lane.probing) startWalk(lane);
   propagator_.load(index, task.object->sgp4Model);
   lane.loaded = true;
@@ -80,6 +81,31 @@ void LaneSearch::startWalk(Lane& lane) {
   }
 }
 
+bool LaneSearch::feedSector(Lane& lane, const ObjectState& state) {
+  if (lane.peakWalker) {
+    ++lane.peakCalls;
+    lane.peakWalker->take(state);
+    if (!lane.peakWalker->done()) return false;
+    lane.peaks.push_back(lane.peakWalker->peak());
+    lane.peakWalker.reset();
+  } else {
+    lane.sectorWalker->take(state);
+    if (!lane.sectorWalker->done()) return false;
+    lane.peaks.clear();
+    lane.peakCalls = 0;
+  }
+  const std::vector<SectorWindow>& windows = lane.sectorWalker->search().windows;
+  while (lane.peaks.size() < windows.size()) {
+    const SectorWindow& w = windows[lane.peaks.size()];
+    lane.peakWalker.emplace(setup_.transmitterFrame, setup_.observerFrame,
+                            StateAt{w.start, w.startState}, StateAt{w.end, w.endState});
+    if (!lane.peakWalker->done()) return false;
+    lane.peaks.push_back(lane.peakWalker->peak());
+    lane.peakWalker.reset();
+  }
+  return true;
+}
+
 void LaneSearch::feed(Lane& lane, const ObjectState& state,
                       const std::function<void(std::size_t, ObjectSearch&&)>& done) {
   ObjectSearch search;
@@ -92,10 +118,11 @@ void LaneSearch::feed(Lane& lane, const ObjectState& state,
     }
     search.searchedTo = lane.task.end;
   } else if (lane.sectorWalker) {
-    lane.sectorWalker->take(state);
-    if (!lane.sectorWalker->done()) return;
+    if (!feedSector(lane, state)) return;
     completeSectorSearch(lane.sectorWalker->search(), lane.at, lane.at, *lane.task.object,
-                         lane.task.index, setup_, lane.propagations, search);
+                         lane.task.index, setup_, lane.propagations, search, &lane.peaks);
+    // The peaks' calls, made in the lanes.
+    search.sectorCalls.peaks += lane.peakCalls;
   } else {
     lane.walker->take(state);
     if (!lane.walker->done()) return;

@@ -65,10 +65,16 @@ class LaneSearch {
     bool probing = false;                      // one state at the end first: see mayEverBeSeen
     std::optional<PlaneWalker> walker;         // a plane's walk
     std::optional<SectorWalker> sectorWalker;  // or a sector's
+    // Then the peak of each window it found, one after the other.
+    std::optional<WindowPeakWalker> peakWalker;
+    std::vector<std::optional<StateAt>> peaks;
+    std::size_t peakCalls = 0;
     std::size_t propagations = 0;
     StateFunction at;  // the object's state at once, for the walk's rare paths
     double next() const {
-      return probing ? task.end : walker ? walker->next() : sectorWalker->next();
+      if (probing) return task.end;
+      if (walker) return walker->next();
+      return peakWalker ? peakWalker->next() : sectorWalker->next();
     }
   };
 
@@ -78,6 +84,8 @@ class LaneSearch {
   void load(std::size_t lane, const LaneTask& task);
   // Starts the lane's walk of its object.
   void startWalk(Lane& lane);
+  // Feeds a sector's lane; true when its object is done.
+  bool feedSector(Lane& lane, const ObjectState& state);
   // Feeds the lane its state; when its object is done, gives the result
   // to `done` and frees the lane.
   void feed(Lane& lane, const ObjectState& state,

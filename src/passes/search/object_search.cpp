@@ -15,7 +15,8 @@ namespace korvel::passes {
 void completeSectorSearch(const SectorSearch& sector, const StateFunction& stateAt,
                           const StateFunction& reported, const TrackedObject& object,
                           std::size_t index, const SearchSetup& setup,
-                          const std::size_t& propagations, ObjectSearch& search) {
+                          const std::size_t& propagations, ObjectSearch& search,
+                          const std::vector<std::optional<StateAt>>* peaks) {
   search.end = sector.end;
   search.endTime = sector.endTime;
   search.searchedTo = sector.searchedTo;
@@ -32,10 +33,12 @@ void completeSectorSearch(const SectorSearch& sector, const StateFunction& state
     into += propagations - calls;
     calls = propagations;
   };
-  for (const SectorWindow& w : sector.windows) {
+  for (std::size_t i = 0; i < sector.windows.size(); ++i) {
+    const SectorWindow& w = sector.windows[i];
     const std::optional<StateAt> peak =
-        windowPeak(stateAt, setup.transmitterFrame, setup.observerFrame, {w.start, w.startState},
-                   {w.end, w.endState});
+        peaks ? (*peaks)[i]
+              : windowPeak(stateAt, setup.transmitterFrame, setup.observerFrame,
+                           {w.start, w.startState}, {w.end, w.endState});
     count(search.sectorCalls.peaks);
     if (!peak) continue;
     const ObjectState first = printed({w.start, w.startState});

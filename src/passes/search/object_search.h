@@ -13,6 +13,7 @@
 #include "passes/objects/transmitter.h"
 #include "passes/search/plane/plane_crossings.h"
 #include "passes/search/sector/sector_windows.h"
+#include "passes/search/sector/window_peak.h"
 
 namespace korvel::passes {
 
@@ -98,14 +99,16 @@ void completePlaneSearch(const PlaneSearch& plane, const StateFunction& reported
                          double end, ObjectSearch& search);
 // The sector search's scene of a setup.
 SectorScene sectorSceneOf(const SearchSetup& setup);
-// The windows of a sector search completed with their peaks, the printed
-// states, the Doppler shift and the lit time; `stateAt` gives the search's
-// states, `reported` the printed ones, and `propagations` counts the calls
-// of both (its growth is what each part cost).
+// The windows of a sector search completed with their peaks (searched
+// here unless `peaks` gives one for each window), the printed states, the
+// Doppler shift and the lit time; `stateAt` gives the search's states,
+// `reported` the printed ones, and `propagations` counts the calls of both
+// (its growth is what each part cost).
 void completeSectorSearch(const SectorSearch& sector, const StateFunction& stateAt,
                           const StateFunction& reported, const TrackedObject& object,
                           std::size_t index, const SearchSetup& setup,
-                          const std::size_t& propagations, ObjectSearch& search);
+                          const std::size_t& propagations, ObjectSearch& search,
+                          const std::vector<std::optional<StateAt>>* peaks = nullptr);
 
 // The bistatic shift (Hz) of a carrier reflected by an object whose ranges
 // from the transmitter and from the receiver change at these rates (km/s).
