@@ -70,7 +70,7 @@ class LaneSearch {
     std::vector<std::optional<StateAt>> peaks;
     std::size_t peakCalls = 0;
     std::size_t propagations = 0;
-    StateFunction at;  // the object's state at once, for the walk's rare paths
+    StateFunction at;  // the object's state at once: the rare paths, printed states, lit time
     double next() const {
       if (probing) return task.end;
       if (walker) return walker->next();
