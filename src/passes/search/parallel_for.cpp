@@ -59,7 +59,10 @@ class Workers {
       lock.lock();
     }
     std::erase(jobs_, &job);
-    settled_.wait(lock, [&] { return job.active == 0; });
+    // Every worker started is also waiting for work by now: a fork after
+    // the call cannot catch a thread still starting (with the locks of
+    // its start-up held, a child would hang starting its own).
+    settled_.wait(lock, [&] { return job.active == 0 && ready_ == started_; });
   }
 
  private:
@@ -78,6 +81,8 @@ class Workers {
   void serve() {
     insideWorker = true;
     std::unique_lock lock(mutex_);
+    ++ready_;
+    settled_.notify_all();
     for (;;) {
       work_.wait(lock, [&] { return !jobs_.empty(); });
       Job& job = *jobs_.front();
@@ -95,6 +100,7 @@ class Workers {
   std::condition_variable settled_;  // callers wait here for their jobs to end
   std::vector<Job*> jobs_;           // in the order offered, each with a seat left
   unsigned started_ = 0;
+  unsigned ready_ = 0;  // workers that have reached their loop
 
  public:
   static thread_local bool insideWorker;
