@@ -133,6 +133,22 @@ void FieldWriter::integer(long long value) {
   appendInteger(out_, value);
 }
 
+void FieldWriter::azimuth(double degrees) {
+  next();
+  appendAzimuth(out_, degrees);
+}
+
+void FieldWriter::beam(double degrees) {
+  next();
+  appendBeam(out_, degrees);
+}
+
+void FieldWriter::look(const Look& look) {
+  azimuth(look.azimuth);
+  fixed(look.elevation, 2);
+  fixed(look.range, 1);
+}
+
 // Times hold no character that needs quoting or escaping.
 void FieldWriter::utc(double t) {
   next();
@@ -210,6 +226,24 @@ void TableLineWriter::integer(long long value) {
   std::string text;
   appendInteger(text, value);
   number(text);
+}
+
+void TableLineWriter::azimuth(double degrees) {
+  std::string text;
+  appendAzimuth(text, degrees);
+  number(text);
+}
+
+void TableLineWriter::beam(double degrees) {
+  std::string text;
+  appendBeam(text, degrees);
+  number(text);
+}
+
+void TableLineWriter::look(const Look& look) {
+  azimuth(look.azimuth);
+  fixed(look.elevation, 2);
+  fixed(look.range, 1);
 }
 
 void TableLineWriter::finish() {

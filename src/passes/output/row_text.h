@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "geo/geodesy.h"
 #include "passes/output/format_frame.h"
 
 namespace korvel::passes {
@@ -21,6 +22,11 @@ class FieldWriter {
   void number(std::string_view text);  // as it stands; empty is null in JSON
   void fixed(double value, int decimals);
   void integer(long long value);
+  void azimuth(double degrees);  // as azimuthText
+  void beam(double degrees);     // as beamText
+  // A look's azimuth, elevation and range, to the hundredth, hundredth and
+  // tenth.
+  void look(const Look& look);
   void utc(double unixSeconds);
   void local(double unixSeconds, const LocalZone& zone);
   void finish();
@@ -44,6 +50,9 @@ class TableLineWriter {
   void number(std::string_view text);
   void fixed(double value, int decimals);
   void integer(long long value);
+  void azimuth(double degrees);
+  void beam(double degrees);
+  void look(const Look& look);  // as FieldWriter::look
   void finish();
 
  private:

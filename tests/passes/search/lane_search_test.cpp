@@ -74,6 +74,20 @@ Found searched(const std::vector<TrackedObject>& objects, PropagatorPath path, u
   return run;
 }
 
+// Some models give up: their ends are found the same way, and one call per
+// lane and moment makes about as many calls as each object alone.
+void expectTheSameEndsAndCalls(const Found& lanes, const Found& scalar) {
+  ASSERT_FALSE(scalar.result.ends.empty());
+  ASSERT_EQ(lanes.result.ends.size(), scalar.result.ends.size());
+  for (std::size_t i = 0; i < scalar.result.ends.size(); ++i) {
+    EXPECT_EQ(lanes.result.ends[i].object, scalar.result.ends[i].object);
+    EXPECT_EQ(lanes.result.ends[i].end, scalar.result.ends[i].end);
+    EXPECT_NEAR(lanes.result.ends[i].time, scalar.result.ends[i].time, 1e-3);
+  }
+  EXPECT_NEAR(static_cast<double>(lanes.propagations), static_cast<double>(scalar.propagations),
+              0.01 * static_cast<double>(scalar.propagations));
+}
+
 TEST(LaneSearch, FindsWhatEachObjectSearchedAloneFinds) {
   const std::vector<TrackedObject> objects = verificationObjects();
   std::size_t inLanes = 0;
@@ -96,17 +110,7 @@ TEST(LaneSearch, FindsWhatEachObjectSearchedAloneFinds) {
       EXPECT_NEAR(a.time, b.time, 1e-3) << i;
       EXPECT_NEAR(a.fromObserver.range, b.fromObserver.range, 1e-3) << i;
     }
-    // Some models give up: their ends are found the same way.
-    ASSERT_FALSE(scalar.result.ends.empty());
-    ASSERT_EQ(lanes.result.ends.size(), scalar.result.ends.size());
-    for (std::size_t i = 0; i < scalar.result.ends.size(); ++i) {
-      EXPECT_EQ(lanes.result.ends[i].object, scalar.result.ends[i].object);
-      EXPECT_EQ(lanes.result.ends[i].end, scalar.result.ends[i].end);
-      EXPECT_NEAR(lanes.result.ends[i].time, scalar.result.ends[i].time, 1e-3);
-    }
-    // One call per lane and moment: about as many as alone.
-    EXPECT_NEAR(static_cast<double>(lanes.propagations), static_cast<double>(scalar.propagations),
-                0.01 * static_cast<double>(scalar.propagations));
+    expectTheSameEndsAndCalls(lanes, scalar);
   }
 }
 
@@ -131,15 +135,7 @@ TEST(LaneSearch, SectorWindowsAsEachObjectSearchedAlone) {
       EXPECT_NEAR(a.end, b.end, 0.01) << i;
       EXPECT_EQ(a.litSeconds.has_value(), b.litSeconds.has_value()) << i;
     }
-    ASSERT_FALSE(scalar.result.ends.empty());
-    ASSERT_EQ(lanes.result.ends.size(), scalar.result.ends.size());
-    for (std::size_t i = 0; i < scalar.result.ends.size(); ++i) {
-      EXPECT_EQ(lanes.result.ends[i].object, scalar.result.ends[i].object);
-      EXPECT_EQ(lanes.result.ends[i].end, scalar.result.ends[i].end);
-      EXPECT_NEAR(lanes.result.ends[i].time, scalar.result.ends[i].time, 1e-3);
-    }
-    EXPECT_NEAR(static_cast<double>(lanes.propagations), static_cast<double>(scalar.propagations),
-                0.01 * static_cast<double>(scalar.propagations));
+    expectTheSameEndsAndCalls(lanes, scalar);
   }
 }
 

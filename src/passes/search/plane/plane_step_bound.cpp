@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "passes/search/common/angle_below.h"
+#include "passes/search/common/margined_orbit.h"
 #include "passes/search/common/motion_margins.h"
 
 namespace korvel::passes {
@@ -29,22 +30,15 @@ struct Orbit {
 };
 
 bool osculating(const EarthFixedState& s, Orbit& o) {
-  const Vector3& p = s.position;
-  const Vector3 v = {s.velocity[0] - OMEGA * p[1], s.velocity[1] + OMEGA * p[0], s.velocity[2]};
-  const double r = norm(p);
-  const double inverseAxis = 2 / r - dot(v, v) / MU;
-  if (!(inverseAxis > 0) || !(r > 0)) return false;
-  const double axis = 1 / inverseAxis;
-  const Vector3 h = cross(p, v);
+  MarginedOrbit m;
+  if (!marginedOrbit(s, m)) return false;
+  const Vector3& h = m.momentum;
   const double h2 = dot(h, h);
-  const double e = std::sqrt(std::max(0.0, 1 - h2 / (MU * axis)));
-  o.rateSlack = axis > DEEP_AXIS ? DEEP_RATE_SLACK : 0;
-  const double margin = RADIUS_MARGIN + 4 * o.rateSlack / norm(v);
-  o.perigee = std::min(r, axis * (1 - e) * (1 - margin) - RADIUS_SLACK);
-  o.apogee = std::max(r, axis * (1 + e) * (1 + margin) + RADIUS_SLACK);
-  if (!(o.perigee > 0) || !(h2 > 0)) return false;
-  const double axisHigh = axis * (1 + margin) + RADIUS_SLACK;
-  o.fastest = std::sqrt(MU * (2 / o.perigee - 1 / axisHigh)) * (1 + RATE_MARGIN) + o.rateSlack;
+  if (!(h2 > 0)) return false;
+  o.rateSlack = m.rateSlack;
+  o.perigee = m.perigee;
+  o.apogee = m.apogee;
+  o.fastest = m.fastest;
   // The largest sine of an inclination within the margin of the
   // osculating one: 1 when the margin reaches a right angle.
   const double size = std::sqrt(h2);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "passes/search/common/margined_orbit.h"
 #include "passes/search/common/motion_margins.h"
 
 namespace korvel::passes {
@@ -29,23 +30,13 @@ struct Motion {
 };
 
 bool motionOf(const EarthFixedState& s, Motion& m) {
-  const Vector3& p = s.position;
-  const Vector3 v = {s.velocity[0] - OMEGA * p[1], s.velocity[1] + OMEGA * p[0], s.velocity[2]};
-  const double r = norm(p);
-  const double inverseAxis = 2 / r - dot(v, v) / MU;
-  if (!(inverseAxis > 0) || !(r > 0)) return false;
-  const double axis = 1 / inverseAxis;
-  const Vector3 h = cross(p, v);
-  const double e = std::sqrt(std::max(0.0, 1 - dot(h, h) / (MU * axis)));
-  m.rateSlack = axis > DEEP_AXIS ? DEEP_RATE_SLACK : 0;
-  const double margin = RADIUS_MARGIN + 4 * m.rateSlack / norm(v);
-  m.perigee = std::min(r, axis * (1 - e) * (1 - margin) - RADIUS_SLACK);
-  m.apogee = std::max(r, axis * (1 + e) * (1 + margin) + RADIUS_SLACK);
+  MarginedOrbit o;
+  if (!marginedOrbit(s, o)) return false;
+  m.rateSlack = o.rateSlack;
+  m.perigee = o.perigee;
+  m.apogee = o.apogee;
   const double apogee = m.apogee;
-  if (!(m.perigee > 0)) return false;
-  const double axisHigh = axis * (1 + margin) + RADIUS_SLACK;
-  const double fastest =
-      std::sqrt(MU * (2 / m.perigee - 1 / axisHigh)) * (1 + RATE_MARGIN) + m.rateSlack;
+  const double fastest = o.fastest;
   m.speed = fastest + OMEGA * apogee;
   // The attraction and the other forces, the Coriolis and the centrifugal
   // terms of the turning frame.

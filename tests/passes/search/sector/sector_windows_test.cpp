@@ -96,13 +96,21 @@ TEST(SectorWindows, NoneMissedForEveryShapeOfSector) {
   EXPECT_GT(total, 30U);
 }
 
-TEST(SectorWindows, EdgesAreInsideAndJustOutside) {
+// The first of the sets, and graves seen from Brussels with no cut.
+TrackedObject firstSet() {
   const auto elements = sgp4::parseTwoLineElements("", SETS[0].line1, SETS[0].line2);
-  const MadeObject made = objectOfTwoLine(*elements, ModelKind::Sgp4);
-  const TrackedObject& object = *made.object;
+  return *objectOfTwoLine(*elements, ModelKind::Sgp4).object;
+}
+
+SectorScene gravesFromBrussels() {
+  return {siteFrameOf(gravesTransmitter().site), gravesTransmitter().sector,
+          siteFrameOf({50.8, 4.4, 0}), 0};
+}
+
+TEST(SectorWindows, EdgesAreInsideAndJustOutside) {
+  const TrackedObject object = firstSet();
   const StateFunction stateAt = [&](double t) { return objectStateAt(object, t); };
-  const SectorScene scene{siteFrameOf(gravesTransmitter().site), gravesTransmitter().sector,
-                          siteFrameOf({50.8, 4.4, 0}), 0};
+  const SectorScene scene = gravesFromBrussels();
   const SectorSearch found =
       findSectorWindows(stateAt, scene, object.epoch, object.epoch + DAY, object.epoch + DAY);
   ASSERT_FALSE(found.windows.empty());
@@ -118,12 +126,9 @@ TEST(SectorWindows, EdgesAreInsideAndJustOutside) {
 }
 
 TEST(SectorWindows, CutAtTheEndsAndTheSameInParts) {
-  const auto elements = sgp4::parseTwoLineElements("", SETS[0].line1, SETS[0].line2);
-  const MadeObject made = objectOfTwoLine(*elements, ModelKind::Sgp4);
-  const TrackedObject& object = *made.object;
+  const TrackedObject object = firstSet();
   const StateFunction stateAt = [&](double t) { return objectStateAt(object, t); };
-  const SectorScene scene{siteFrameOf(gravesTransmitter().site), gravesTransmitter().sector,
-                          siteFrameOf({50.8, 4.4, 0}), 0};
+  const SectorScene scene = gravesFromBrussels();
   const double start = object.epoch, end = start + DAY;
   const SectorSearch whole = findSectorWindows(stateAt, scene, start, end, end);
   ASSERT_GE(whole.windows.size(), 2U);
